@@ -1,0 +1,17 @@
+#pragma once
+
+// Quarter-sine fade-in and quarter-cosine fade-out at the edges of a slice or cycle.
+class EdgeRamp
+{
+public:
+    float applyInOut (float x, int pos, int len) const noexcept;
+    float applyOut (float x, int pos, int len) const noexcept;
+    void setLength (double sampleRate, int milliseconds) noexcept;
+    void setRampLength (double sampleRate, int samples) noexcept;
+
+    int getRampLength() const noexcept { return rampLength; }
+
+private:
+    int rampLength = 0;
+    double sampleRate = 44100.0;
+};

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include "EdgeRamp.h"
+#include "modules/GateModule.h"
+#include "modules/SidechainModule.h"
+#include "modules/FadeModule.h"
+#include "modules/LopassModule.h"
+#include "modules/HipassModule.h"
+#include "modules/TelephoneModule.h"
+#include "modules/SaturationModule.h"
+#include "modules/DistortionModule.h"
+#include "modules/ExciterModule.h"
+#include "modules/BitcrusherModule.h"
+#include "modules/LofiModule.h"
+#include "modules/VinylModule.h"
+#include "modules/VibratoModule.h"
+#include "modules/TremoloModule.h"
+#include "modules/TapesimModule.h"
+#include "modules/ChorusModule.h"
+#include "modules/FlangerModule.h"
+#include "modules/PhaserModule.h"
+#include "modules/DeesserModule.h"
+#include "modules/DelayModule.h"
+#include "modules/ReverbModule.h"
+#include "modules/SpreadModule.h"
+#include "modules/CompressorModule.h"
+#include "modules/LimiterModule.h"
+
+// The stutter engine: records a slice of the input each refresh cycle, repeats it until the
+// cycle ends, and runs every sample through the active effect modules.
+//
+// Threads: prepare() runs with the audio stopped and is the only place that allocates.
+// process() runs on the audio thread. The setters run on whichever thread changed a parameter
+// and only store atomics or set flags; a module switched on is reset by the audio thread
+// before its next sample.
+class EffectEngine
+{
+public:
+    explicit EffectEngine (juce::AudioProcessorValueTreeState& parameters);
+
+    void prepare (const juce::dsp::ProcessSpec& spec);
+    void process (juce::AudioBuffer<float>& buffer, float bpm, bool isPlaying) noexcept;
+
+    float getStutterProgress() const noexcept { return stutterProgress.load (std::memory_order_relaxed); }
+    float getRefreshProgress() const noexcept { return refreshProgress.load (std::memory_order_relaxed); }
+
+    //==============================================================================
+    // Parameter hand-over: store one parameter (by host index) through the engine clamp.
+    void setParameter (int paramIndex, float value) noexcept;
+    // Follow modes; the sidechain's goes through its own setter, which restarts its shape.
+    void setFollow (int module, float value) noexcept;
+
+#define TRELLION_SETTER_FOLLOW(m, M) void set##M##Follow (float v) noexcept { setFollow ((int) EffectModuleId::m, v); }
+#define TRELLION_SETTER_KNOB(m, M, W, ...) \
+    void set##M##W (float v) noexcept { setParameter (ParamIndex::m##W, v); } \
+    void set##M##W##Range (float v) noexcept { setParameter (ParamIndex::m##W##Range, v); }
+#define TRELLION_SETTER_WHOLE(m, M, W, ...) void set##M##W (float v) noexcept { setParameter (ParamIndex::m##W, v); }
+    TRELLION_MODULE_PARAMETERS (TRELLION_SETTER_FOLLOW, TRELLION_SETTER_KNOB, TRELLION_SETTER_WHOLE)
+#undef TRELLION_SETTER_FOLLOW
+#undef TRELLION_SETTER_KNOB
+#undef TRELLION_SETTER_WHOLE
+
+    //==============================================================================
+    // Module activation.
+    bool isModuleActive (int module) const noexcept { return moduleActive[(size_t) module].load (std::memory_order_acquire); }
+    bool isModuleAtDefaults (int module) const noexcept;
+    void onParameterEdited (int paramIndex) noexcept;
+    void activateModule (int module) noexcept;
+    void updateModuleActivity();
+    void resetActiveModules() noexcept;
+
+    float processModuleChain (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen,
+                              bool isPlaying, int frameIndex) noexcept;
+
+    ModuleFrame& getFrame (int module) noexcept { return *frames[(size_t) module]; }
+    const ModuleFrame& getFrame (int module) const noexcept { return *frames[(size_t) module]; }
+
+    int getStutterLength() const noexcept { return stutterLength; }
+    int getRefreshLength() const noexcept { return refreshLength; }
+    int getCaptureCapacity() const noexcept { return captureBuffer.getNumSamples(); }
+    float getTempo() const noexcept { return bpm; }
+    static bool equalsAtTwoDecimals (float a, float b) noexcept;
+
+private:
+    std::atomic<float> stutterProgress { 0.0f };
+    std::atomic<float> refreshProgress { 0.0f };
+
+public:
+    GateModule gate;
+    SidechainModule sidechain;
+    FadeModule fade;
+    LopassModule lopass;
+    HipassModule hipass;
+    TelephoneModule telephone;
+    SaturationModule saturation;
+    DistortionModule distortion;
+    ExciterModule exciter;
+    BitcrusherModule bitcrusher;
+    LofiModule lofi;
+    VinylModule vinyl;
+    VibratoModule vibrato;
+    TremoloModule tremolo;
+    TapesimModule tapesim;
+    ChorusModule chorus;
+    FlangerModule flanger;
+    PhaserModule phaser;
+    DeesserModule deesser;
+    DelayModule delay;
+    ReverbModule reverb;
+    SpreadModule spread;
+    CompressorModule compressor;
+    LimiterModule limiter;
+
+private:
+    template <typename Fn> void forEachModule (Fn&& fn);
+
+    void updateStutterLength() noexcept;
+    void updateRefreshLength() noexcept;
+    float computeStutterProgress() const noexcept;
+    float computeRefreshProgress() const noexcept;
+    void startReset() noexcept;
+
+    juce::AudioProcessorValueTreeState& parameters;
+    std::array<ModuleFrame*, numEffectModules> frames {};
+    std::array<std::atomic<bool>, numEffectModules> moduleActive {};
+
+    struct WatchedParameters
+    {
+        std::array<juce::RangedAudioParameter*, 6> params {};
+        int count = 0;
+    };
+    std::array<WatchedParameters, numEffectModules> watched {};
+
+    // The six time parameters, read from the tree's atomics at each cycle start.
+    std::atomic<float>* stutterTimeFree = nullptr;
+    std::atomic<float>* stutterTimeBpm = nullptr;
+    std::atomic<float>* stutterSync = nullptr;
+    std::atomic<float>* refreshTimeFree = nullptr;
+    std::atomic<float>* refreshTimeBpm = nullptr;
+    std::atomic<float>* refreshSync = nullptr;
+
+    float sampleRate = 44100.0f;
+    juce::uint32 maxBlockSize = 0;
+    int numChannels = 0;
+    float bpm = 120.0f;
+    juce::AudioBuffer<float> captureBuffer;
+    int stutterLength = 0, recordPosition = 0, playPosition = 0;
+    int refreshLength = 0, refreshPosition = 0;
+    bool recording = true, wasPlaying = false, restartPending = false;
+    EdgeRamp edgeRamp;
+};

@@ -1,0 +1,14 @@
+#include "CompressorModule.h"
+
+void CompressorModule::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    frame.sampleRate = (float) spec.sampleRate;
+    reset();
+}
+
+void CompressorModule::reset() {}
+
+float CompressorModule::processSample (float x, int, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+{
+    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::gainedCrossfade, [] (float xin, float) { return xin; });
+}

@@ -1,0 +1,14 @@
+#include "ExciterModule.h"
+
+void ExciterModule::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    frame.sampleRate = (float) spec.sampleRate;
+    reset();
+}
+
+void ExciterModule::reset() {}
+
+float ExciterModule::processSample (float x, int, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+{
+    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::addedWet, [] (float xin, float) { return xin; });
+}

@@ -1,0 +1,14 @@
+#include "PhaserModule.h"
+
+void PhaserModule::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    frame.sampleRate = (float) spec.sampleRate;
+    reset();
+}
+
+void PhaserModule::reset() {}
+
+float PhaserModule::processSample (float x, int, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+{
+    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::addedWet, [] (float xin, float) { return xin; });
+}

@@ -1,0 +1,14 @@
+#include "SpreadModule.h"
+
+void SpreadModule::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    frame.sampleRate = (float) spec.sampleRate;
+    reset();
+}
+
+void SpreadModule::reset() {}
+
+float SpreadModule::processSample (float x, int, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+{
+    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::gainedCrossfade, [] (float xin, float) { return xin; });
+}

@@ -1,0 +1,14 @@
+#include "TapesimModule.h"
+
+void TapesimModule::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    frame.sampleRate = (float) spec.sampleRate;
+    reset();
+}
+
+void TapesimModule::reset() {}
+
+float TapesimModule::processSample (float x, int, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+{
+    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::wetSideOutput, [] (float xin, float) { return xin; });
+}

@@ -1,0 +1,258 @@
+#include "PLTrellionAudioProcessor.h"
+#include "ParameterLayout.h"
+#include "ParamIDs.h"
+#include "../editor/PLTrellionAudioProcessorEditor.h"
+
+namespace
+{
+float gainOf (float dB) noexcept { return dB > -100.0f ? std::pow (10.0f, 0.05f * dB) : 0.0f; }
+
+float rms (const float* data, int numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return 0.0f;
+    double sum = 0.0;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float sq = data[i] * data[i];
+        sum += (double) sq;
+    }
+    return (float) std::sqrt (sum / (double) numSamples);
+}
+
+// The listening order: the globals in their own order, then the module parameters.
+std::vector<int> listenedParameters()
+{
+    std::vector<int> order { ParamIndex::pageNum, ParamIndex::input, ParamIndex::mix, ParamIndex::output,
+                             ParamIndex::stutterTimeFree, ParamIndex::stutterTimeBpm, ParamIndex::stutterSync,
+                             ParamIndex::refreshTimeFree, ParamIndex::refreshTimeBpm, ParamIndex::refreshSync };
+    for (int i = 0; i < ParamIndex::count; ++i)
+        if (parameterTable[(size_t) i].module >= 0)
+            order.push_back (i);
+    return order;
+}
+} // namespace
+
+//==============================================================================
+PLTrellionAudioProcessor::PLTrellionAudioProcessor()
+    : AudioProcessor (BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                       .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, "PARAMETERS", createParameterLayout()),
+      engine (parameters)
+{
+    for (size_t i = 0; i < rawValues.size(); ++i)
+        rawValues[i] = parameters.getRawParameterValue (parameterTable[i].id);
+
+    for (int index : listenedParameters())
+        parameters.addParameterListener (parameterTable[(size_t) index].id, this);
+}
+
+PLTrellionAudioProcessor::~PLTrellionAudioProcessor()
+{
+    for (int index : listenedParameters())
+        parameters.removeParameterListener (parameterTable[(size_t) index].id, this);
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout PLTrellionAudioProcessor::createParameterLayout()
+{
+    return ParameterLayout::create();
+}
+
+bool PLTrellionAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto out = layouts.getMainOutputChannelSet();
+    if (out != juce::AudioChannelSet::mono() && out != juce::AudioChannelSet::stereo())
+        return false;
+    return layouts.getMainInputChannelSet() == out;
+}
+
+//==============================================================================
+void PLTrellionAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    const int channels = getTotalNumOutputChannels();
+    const int samples = std::max (samplesPerBlock, 1);
+    if (dryBuffer.getNumChannels() != channels || dryBuffer.getNumSamples() != samples)
+        dryBuffer.setSize (channels, samples, false, false, false);
+    dryBuffer.clear();
+
+    engine.prepare ({ sampleRate, (juce::uint32) samples, (juce::uint32) channels });
+    updateEngineParameters();
+}
+
+void PLTrellionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const int numInputs = getTotalNumInputChannels();
+    const int numOutputs = getTotalNumOutputChannels();
+    for (int ch = numInputs; ch < numOutputs; ++ch)
+        buffer.clear (ch, 0, buffer.getNumSamples());
+
+    const int numChannels = buffer.getNumChannels();
+    const int numSamples = buffer.getNumSamples();
+
+    buffer.applyGain (gainOf (inputGainDb.load (std::memory_order_relaxed)));
+    for (int ch = 0; ch < std::min (2, numChannels); ++ch)
+        inputLevels[(size_t) ch].store (rms (buffer.getReadPointer (ch), numSamples));
+
+    float bpm = 120.0f;
+    double time = 0.0;
+    bool playing = false;
+    bool hasTime = false;
+    if (auto* head = getPlayHead())
+    {
+        if (const auto position = head->getPosition())
+        {
+            if (const auto hostBpm = position->getBpm())
+                bpm = (float) *hostBpm;
+            if (const auto samples = position->getTimeInSamples())
+            {
+                time = (double) *samples;
+                hasTime = true;
+            }
+            playing = position->getIsPlaying();
+        }
+    }
+    lastTimelinePosition.store (hasTime ? time : std::numeric_limits<double>::quiet_NaN(), std::memory_order_release);
+
+    // A host block larger than announced is processed in pieces that fit the dry buffer.
+    const int chunkSize = dryBuffer.getNumSamples();
+    if (chunkSize > 0 && numChannels <= dryBuffer.getNumChannels())
+    {
+        for (int start = 0; start < numSamples; start += chunkSize)
+        {
+            const int n = std::min (chunkSize, numSamples - start);
+            juce::AudioBuffer<float> chunk (buffer.getArrayOfWritePointers(), numChannels, start, n);
+            processChunk (chunk, time + start, bpm, playing);
+        }
+    }
+
+    buffer.applyGain (gainOf (outputGainDb.load (std::memory_order_relaxed)));
+    for (int ch = 0; ch < std::min (2, numChannels); ++ch)
+        outputLevels[(size_t) ch].store (rms (buffer.getReadPointer (ch), numSamples));
+}
+
+void PLTrellionAudioProcessor::processChunk (juce::AudioBuffer<float>& chunk, double time, float bpm, bool playing) noexcept
+{
+    const int numChannels = chunk.getNumChannels();
+    const int n = chunk.getNumSamples();
+
+    for (int ch = 0; ch < numChannels; ++ch)
+        dryBuffer.copyFrom (ch, 0, chunk, ch, 0, n);
+
+    const bool gated = frozen.load() && freezeStartCaptured.load (std::memory_order_acquire);
+    const double start = freezeStartSample.load();
+
+    engine.process (chunk, bpm, playing);
+
+    if (gated)
+    {
+        int firstLive = n;
+        for (int i = 0; i < n; ++i)
+            if ((double) i + time >= start)
+            {
+                firstLive = i;
+                break;
+            }
+        for (int ch = 0; ch < numChannels && firstLive > 0; ++ch)
+            chunk.copyFrom (ch, 0, dryBuffer, ch, 0, firstLive);
+    }
+
+    const float wetAmount = mixPercent.load (std::memory_order_relaxed) / 100.0f;
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        float* wet = chunk.getWritePointer (ch);
+        const float* dry = dryBuffer.getReadPointer (ch);
+        for (int i = 0; i < n; ++i)
+            wet[i] = (wet[i] - dry[i]) * wetAmount + dry[i];
+    }
+}
+
+//==============================================================================
+void PLTrellionAudioProcessor::parameterChanged (const juce::String&, float)
+{
+    changeEpoch.fetch_add (1, std::memory_order_acq_rel);
+    updateEngineParameters();
+}
+
+void PLTrellionAudioProcessor::updateEngineParameters() noexcept
+{
+    // Hand-overs may race on different threads. One that saw a change arrive while it ran goes
+    // again, so the last values stored are never older than the tree's.
+    for (int attempt = 0; attempt < 8; ++attempt)
+    {
+        const auto seen = changeEpoch.load (std::memory_order_acquire);
+        handOverOnce();
+        if (changeEpoch.load (std::memory_order_acquire) == seen)
+            break;
+    }
+}
+
+void PLTrellionAudioProcessor::handOverOnce() noexcept
+{
+    for (int i = 0; i < ParamIndex::count; ++i)
+    {
+        const auto& spec = parameterTable[(size_t) i];
+        if (spec.module < 0)
+            continue;
+        const float value = rawValues[(size_t) i]->load (std::memory_order_relaxed);
+        if (spec.role == ParamRole::Follow)
+            engine.setFollow (spec.module, value);
+        else
+            engine.setParameter (i, value);
+    }
+
+    auto storeFinite = [] (std::atomic<float>& field, float value)
+    {
+        if (std::isfinite (value))
+            field.store (value, std::memory_order_relaxed);
+    };
+    storeFinite (inputGainDb, rawValues[ParamIndex::input]->load (std::memory_order_relaxed));
+    storeFinite (mixPercent, rawValues[ParamIndex::mix]->load (std::memory_order_relaxed));
+    storeFinite (outputGainDb, rawValues[ParamIndex::output]->load (std::memory_order_relaxed));
+}
+
+//==============================================================================
+void PLTrellionAudioProcessor::setFrozen (bool on) noexcept
+{
+    frozen.store (on);
+    if (on)
+    {
+        // The play head belongs to the audio thread; use the position its last block published.
+        const double position = lastTimelinePosition.load (std::memory_order_acquire);
+        if (! std::isnan (position))
+        {
+            freezeStartSample.store (position);
+            freezeStartCaptured.store (true, std::memory_order_release);
+        }
+    }
+    else
+    {
+        freezeStartCaptured.store (false, std::memory_order_release);
+    }
+}
+
+//==============================================================================
+void PLTrellionAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (auto xml = parameters.copyState().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void PLTrellionAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (auto xml = getXmlFromBinary (data, sizeInBytes))
+        if (xml->hasTagName (parameters.state.getType()))
+            parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    updateEngineParameters();
+}
+
+juce::AudioProcessorEditor* PLTrellionAudioProcessor::createEditor()
+{
+    return new PLTrellionAudioProcessorEditor (*this, parameters);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new PLTrellionAudioProcessor();
+}

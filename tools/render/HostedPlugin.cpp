@@ -1,0 +1,59 @@
+#include "HostedPlugin.h"
+#include "processor/ParameterTable.h"
+#include "processor/ParameterLayout.h"
+
+namespace HostedPlugin
+{
+namespace
+{
+const ParamSpec* findSpec (const juce::String& paramID)
+{
+    for (const auto& spec : parameterTable)
+        if (paramID == spec.id)
+            return &spec;
+    return nullptr;
+}
+} // namespace
+
+std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& bundle, double sampleRate, int blockSize, juce::String& error)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile (types, bundle.getFullPathName());
+    if (types.isEmpty())
+    {
+        error = "no VST3 plug-in found in " + bundle.getFullPathName();
+        return {};
+    }
+
+    auto instance = format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
+    return instance;
+}
+
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& paramID)
+{
+    const auto* spec = findSpec (paramID);
+    if (spec == nullptr)
+        return nullptr;
+    for (auto* p : instance.getParameters())
+        if (p->getName (256) == spec->name)
+            return p;
+    return nullptr;
+}
+
+bool setParameter (juce::AudioPluginInstance& instance, const juce::String& paramID, float value)
+{
+    const auto* spec = findSpec (paramID);
+    auto* param = findParameter (instance, paramID);
+    if (spec == nullptr || param == nullptr || ! std::isfinite (value))
+        return false;
+
+    const auto range = spec->logRange ? ParameterLayout::makeLogRange (spec->minimum, spec->maximum)
+                                      : juce::NormalisableRange<float> (spec->minimum, spec->maximum, spec->step);
+    const float clamped = juce::jlimit (spec->minimum, spec->maximum, value);
+    param->beginChangeGesture();
+    param->setValueNotifyingHost (range.convertTo0to1 (clamped));
+    param->endChangeGesture();
+    return true;
+}
+} // namespace HostedPlugin
