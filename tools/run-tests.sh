@@ -17,3 +17,10 @@ xvfb-run -a -s "-screen 0 1920x1280x24" bash -c '
     trap "kill $wm 2>/dev/null || true" EXIT
     ctest --test-dir build --output-on-failure --parallel '"$jobs"'
 '
+
+# Further checks that are not unit tests (generators, sanitizer and fuzz runs), one script each.
+for step in tools/ci/*.sh; do
+    [ -e "$step" ] || continue
+    echo "== $step"
+    bash "$step"
+done
