@@ -1,0 +1,78 @@
+#include "ProgressIndicator.h"
+#include "EditorColours.h"
+
+namespace
+{
+constexpr int tickMilliseconds = 16;
+constexpr float stutterBarX = 152.7f;
+constexpr float refreshBarX = 514.05f;
+constexpr float barY = 372.25f;
+constexpr float barFullWidth = 137.2f;
+constexpr float barHeight = 5.85f;
+} // namespace
+
+ProgressIndicator::ProgressIndicator()
+{
+    setSize (800, 600);
+    setAlpha (1.0f);
+    setInterceptsMouseClicks (false, false);
+    startTimer (tickMilliseconds);
+}
+
+ProgressIndicator::~ProgressIndicator()
+{
+    stopTimer();
+}
+
+float ProgressIndicator::limitProgress (float progress) noexcept
+{
+    return progress > 0.0f ? juce::jmin (1.0f, progress) : 0.0f;
+}
+
+void ProgressIndicator::setStutterProgress (float progress) noexcept
+{
+    stutterProgress.exchange (limitProgress (progress));
+}
+
+void ProgressIndicator::setRefreshProgress (float progress) noexcept
+{
+    refreshProgress.exchange (limitProgress (progress));
+}
+
+void ProgressIndicator::setScale (float newScale)
+{
+    scale = newScale;
+    repaint();
+}
+
+juce::Rectangle<float> ProgressIndicator::barArea (Bar bar, float progress, float s) noexcept
+{
+    const float x = bar == Bar::stutter ? stutterBarX : refreshBarX;
+    return { x * s, barY * s, barFullWidth * s * limitProgress (progress), barHeight * s };
+}
+
+void ProgressIndicator::paint (juce::Graphics& g)
+{
+    g.setColour (EditorColours::white);
+    g.fillRect (barArea (Bar::stutter, stutterProgress.load(), scale));
+    g.fillRect (barArea (Bar::refresh, refreshProgress.load(), scale));
+}
+
+void ProgressIndicator::resized()
+{
+    repaint();
+}
+
+void ProgressIndicator::setVisible (bool shouldBeVisible)
+{
+    juce::Component::setVisible (shouldBeVisible);
+    if (shouldBeVisible)
+        startTimer (tickMilliseconds);
+    else
+        stopTimer();
+}
+
+void ProgressIndicator::timerCallback()
+{
+    repaint();
+}
