@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <juce_audio_processors/juce_audio_processors.h>
+#include "ModuleSlotTable.h"
+
+// The page arrows, the three gear buttons and the binding of the three module slots' knobs to
+// the modules of the page that "pageNum" selects.
+//
+// The knobs themselves belong to the editor; this class sets them up and keeps their
+// attachments. A page change that does not come from the arrows (host automation, a state
+// restore) is caught by rebindIfPageChanged, which the editor's timer calls, so a knob never
+// moves a parameter of a module the skin does not show.
+class PageControls
+{
+public:
+    using Knobs = std::array<juce::Slider*, ModuleSlots::slotsPerPage>;
+
+    PageControls (juce::AudioProcessorValueTreeState& parameters, Knobs mainKnobs, Knobs mixKnobs);
+    ~PageControls();
+
+    // Called for each slot after it is bound (for example to give a range knob its twin IDs).
+    std::function<void (int slot, const ModuleSlotRow& row)> onSlotBound;
+    // A gear button was clicked; its slot.
+    std::function<void (int slot)> onGearClicked;
+    // The slots now show another page (or the same one afresh): the editor repaints.
+    std::function<void()> onPageShown;
+
+    juce::TextButton& getPageButton (int index) noexcept { return pageButtons[(size_t) index]; }
+    juce::TextButton& getGearButton (int slot) noexcept { return gearButtons[(size_t) slot]; }
+
+    void addTo (juce::Component& parent);
+    void setLookAndFeels (juce::LookAndFeel* smallKnob, juce::LookAndFeel* pageButton, juce::LookAndFeel* gearButton);
+    void clearLookAndFeels();
+    void setAllVisible (bool shouldBeVisible);
+
+    // The page "pageNum" holds, rounded; the page the slots are bound to (0 before the first binding).
+    int getCurrentPage() const noexcept;
+    int getBoundPage() const noexcept { return boundPage; }
+
+    // Binds the slots to the modules of the current page; false (nothing changed) when the page
+    // is outside 1..8.
+    bool attachPageModules();
+
+    // The arrows: write the neighbouring page (wrapping) to "pageNum" and rebind.
+    void showPreviousPage();
+    void showNextPage();
+
+    // Rebinds when "pageNum" no longer names the bound page; true when it did.
+    bool rebindIfPageChanged();
+
+private:
+    void showPage (int page);
+
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+
+    juce::AudioProcessorValueTreeState& parameters;
+    Knobs mainKnobs, mixKnobs;
+    std::array<juce::TextButton, 2> pageButtons;
+    std::array<juce::TextButton, ModuleSlots::slotsPerPage> gearButtons;
+    std::array<std::unique_ptr<SliderAttachment>, ModuleSlots::slotsPerPage> mainAttachments, mixAttachments;
+    int boundPage = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (PageControls)
+};
