@@ -82,6 +82,7 @@ public:
 
     int getStutterLength() const noexcept { return stutterLength; }
     int getRefreshLength() const noexcept { return refreshLength; }
+    int getRefreshPosition() const noexcept { return refreshPosition; }
     int getCaptureCapacity() const noexcept { return captureBuffer.getNumSamples(); }
     float getTempo() const noexcept { return bpm; }
     static bool equalsAtTwoDecimals (float a, float b) noexcept;
