@@ -77,6 +77,9 @@ public:
     float processModuleChain (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen,
                               bool isPlaying, int frameIndex) noexcept;
 
+    // The limiter over a whole block, guarded like the per-sample chain.
+    void processLimiterBlock (juce::AudioBuffer<float>& buffer, int stutterPos, int stutterLen, int refreshPos, int refreshLen) noexcept;
+
     ModuleFrame& getFrame (int module) noexcept { return *frames[(size_t) module]; }
     const ModuleFrame& getFrame (int module) const noexcept { return *frames[(size_t) module]; }
 
