@@ -139,4 +139,4 @@ TEST_P (ModuleProperties, MixOffFollowsTheModulesMixLaw)
 }
 
 INSTANTIATE_TEST_SUITE_P (AllModules, ModuleProperties, ::testing::Range (0, numEffectModules),
-                          [] (const ::testing::TestParamInfo<int>& info) { return getModuleTitle (info.param).replace (" ", "").toStdString(); });
+                          [] (const ::testing::TestParamInfo<int>& param) { return getModuleTitle (param.param).replace (" ", "").toStdString(); });

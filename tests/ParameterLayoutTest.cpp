@@ -133,7 +133,9 @@ TEST (ParameterLayout, MatchesTheProductTableInHostOrder)
         EXPECT_NEAR (range.start, e.lo, 1e-4);
         EXPECT_NEAR (range.end, e.hi, 1e-3);
         if (e.kind == 'f')
+        {
             EXPECT_NEAR (range.interval, e.log ? 0.0f : e.step, 1e-6);
+        }
         // The framework snaps a default to the parameter's step ("lopassQ" 0.707 reads as 0.71).
         const float snapped = (e.kind == 'f' && ! e.log) ? e.lo + std::round ((e.def - e.lo) / e.step) * e.step : e.def;
         EXPECT_NEAR (p->convertFrom0to1 (p->getDefaultValue()), snapped, std::abs (e.def) * 1e-4 + 1e-4);

@@ -142,10 +142,14 @@ TEST (Processor, FreezeRestoresTheDrySignalBeforeTheCapturedPosition)
         {
             const bool dry = audio.getSample (0, i) == in.getSample (0, i);
             if (i < c.restored)
+            {
                 ASSERT_TRUE (dry) << i;
+            }
         }
         if (c.restored < n)
+        {
             EXPECT_NE (audio.getSample (0, n - 1), in.getSample (0, n - 1)); // engine output after S
+        }
     }
 }
 
