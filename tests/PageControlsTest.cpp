@@ -8,9 +8,18 @@ namespace
 {
 struct Slots
 {
-    Slots() : controls (processor.parameters, { &main[0], &main[1], &main[2] }, { &mix[0], &mix[1], &mix[2] })
+    // Binds as the editor does: attachments for the two knobs and the main knob's unit.
+    Slots() : controls (processor.parameters)
     {
-        controls.onSlotBound = [this] (int slot, const ModuleSlotRow& row) { boundIds[(size_t) slot] = row.mainRangeId(); };
+        controls.bindSlot = [this] (int slot, const ModuleSlotRow& row) {
+            const auto k = (size_t) slot;
+            boundIds[k] = row.mainRangeId();
+            mainAttachments[k].reset();
+            mixAttachments[k].reset();
+            mainAttachments[k] = std::make_unique<Attachment> (processor.parameters, row.mainId, main[k]);
+            mixAttachments[k] = std::make_unique<Attachment> (processor.parameters, row.mixId, mix[k]);
+            main[k].setTextValueSuffix (row.suffix);
+        };
         controls.onPageShown = [this] { ++pagesShown; };
     }
 
@@ -23,7 +32,9 @@ struct Slots
     float value (const char* id) { return processor.parameters.getRawParameterValue (id)->load(); }
 
     PLTrellionAudioProcessor processor;
+    using Attachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     std::array<juce::Slider, 3> main, mix;
+    std::array<std::unique_ptr<Attachment>, 3> mainAttachments, mixAttachments;
     std::array<juce::String, 3> boundIds;
     int pagesShown = 0;
     PageControls controls;
@@ -89,7 +100,6 @@ TEST (PageControls, EveryPageBindsItsThreeModules)
             const auto& row = ModuleSlots::row (page, k);
             EXPECT_EQ (s.boundIds[(size_t) k], row.mainRangeId());
             EXPECT_EQ (s.main[(size_t) k].getTextValueSuffix(), juce::String (row.suffix));
-            EXPECT_EQ (s.mix[(size_t) k].getTextValueSuffix(), " %");
             expectKnobMoves (s, s.main[(size_t) k], row.mainId);
             expectKnobMoves (s, s.mix[(size_t) k], row.mixId);
         }

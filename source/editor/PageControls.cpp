@@ -1,25 +1,9 @@
 #include "PageControls.h"
 #include "../processor/ParamIDs.h"
 
-PageControls::PageControls (juce::AudioProcessorValueTreeState& p, Knobs main, Knobs mix)
-    : parameters (p), mainKnobs (main), mixKnobs (mix)
+PageControls::PageControls (juce::AudioProcessorValueTreeState& p)
+    : parameters (p)
 {
-    for (auto* knob : mainKnobs)
-        jassert (knob != nullptr);
-    for (auto* knob : mixKnobs)
-        jassert (knob != nullptr);
-
-    for (size_t k = 0; k < mainKnobs.size(); ++k)
-    {
-        for (auto* knob : { mainKnobs[k], mixKnobs[k] })
-        {
-            knob->setSliderStyle (juce::Slider::RotaryVerticalDrag);
-            knob->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-            knob->setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0x00ffffff));
-        }
-        mixKnobs[k]->setTextValueSuffix (" %");
-    }
-
     pageButtons[0].onClick = [this] { showPreviousPage(); };
     pageButtons[1].onClick = [this] { showNextPage(); };
     for (auto& button : pageButtons)
@@ -43,33 +27,19 @@ PageControls::PageControls (juce::AudioProcessorValueTreeState& p, Knobs main, K
 
 PageControls::~PageControls()
 {
-    for (auto& a : mainAttachments)
-        a.reset();
-    for (auto& a : mixAttachments)
-        a.reset();
     clearLookAndFeels();
 }
 
 void PageControls::addTo (juce::Component& parent)
 {
-    for (size_t k = 0; k < mainKnobs.size(); ++k)
-    {
-        parent.addAndMakeVisible (*mainKnobs[k]);
-        parent.addAndMakeVisible (*mixKnobs[k]);
-    }
     for (auto& button : pageButtons)
         parent.addAndMakeVisible (button);
     for (auto& gear : gearButtons)
         parent.addAndMakeVisible (gear);
 }
 
-void PageControls::setLookAndFeels (juce::LookAndFeel* smallKnob, juce::LookAndFeel* pageButton, juce::LookAndFeel* gearButton)
+void PageControls::setLookAndFeels (juce::LookAndFeel* pageButton, juce::LookAndFeel* gearButton)
 {
-    for (size_t k = 0; k < mainKnobs.size(); ++k)
-    {
-        mainKnobs[k]->setLookAndFeel (smallKnob);
-        mixKnobs[k]->setLookAndFeel (smallKnob);
-    }
     for (auto& button : pageButtons)
         button.setLookAndFeel (pageButton);
     for (auto& gear : gearButtons)
@@ -78,17 +48,13 @@ void PageControls::setLookAndFeels (juce::LookAndFeel* smallKnob, juce::LookAndF
 
 void PageControls::clearLookAndFeels()
 {
-    setLookAndFeels (nullptr, nullptr, nullptr);
+    setLookAndFeels (nullptr, nullptr);
 }
 
 void PageControls::setAllVisible (bool shouldBeVisible)
 {
-    for (size_t k = 0; k < mainKnobs.size(); ++k)
-    {
-        mainKnobs[k]->setVisible (shouldBeVisible);
-        mixKnobs[k]->setVisible (shouldBeVisible);
-        gearButtons[k].setVisible (shouldBeVisible);
-    }
+    for (auto& gear : gearButtons)
+        gear.setVisible (shouldBeVisible);
     for (auto& button : pageButtons)
         button.setVisible (shouldBeVisible);
 }
@@ -105,23 +71,9 @@ bool PageControls::attachPageModules()
     if (! ModuleSlots::isValidPage (page))
         return false;
 
-    for (int k = 0; k < ModuleSlots::slotsPerPage; ++k)
-    {
-        const auto& row = ModuleSlots::row (page, k);
-        auto& mainKnob = *mainKnobs[(size_t) k];
-        auto& mixKnob = *mixKnobs[(size_t) k];
-
-        mainAttachments[(size_t) k].reset();
-        mixAttachments[(size_t) k].reset();
-        mainAttachments[(size_t) k] = std::make_unique<SliderAttachment> (parameters, row.mainId, mainKnob);
-        mixAttachments[(size_t) k] = std::make_unique<SliderAttachment> (parameters, row.mixId, mixKnob);
-
-        if (onSlotBound)
-            onSlotBound (k, row);
-
-        if (mainKnob.getTextValueSuffix() != row.suffix)
-            mainKnob.setTextValueSuffix (row.suffix);
-    }
+    if (bindSlot)
+        for (int k = 0; k < ModuleSlots::slotsPerPage; ++k)
+            bindSlot (k, ModuleSlots::row (page, k));
 
     boundPage = page;
     if (onPageShown)

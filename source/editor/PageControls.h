@@ -2,27 +2,24 @@
 
 #include <array>
 #include <functional>
-#include <memory>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include "ModuleSlotTable.h"
 
-// The page arrows, the three gear buttons and the binding of the three module slots' knobs to
-// the modules of the page that "pageNum" selects.
+// The page arrows, the three gear buttons, and which modules the three module slots are bound
+// to: those of the page that "pageNum" selects.
 //
-// The knobs themselves belong to the editor; this class sets them up and keeps their
-// attachments. A page change that does not come from the arrows (host automation, a state
-// restore) is caught by rebindIfPageChanged, which the editor's timer calls, so a knob never
-// moves a parameter of a module the skin does not show.
+// The slot knobs belong to the editor, which binds one slot to one table row when asked. A page
+// change that does not come from the arrows (host automation, a state restore) is caught by
+// rebindIfPageChanged, which the editor's timer calls, so a knob never moves a parameter of a
+// module the skin does not show.
 class PageControls
 {
 public:
-    using Knobs = std::array<juce::Slider*, ModuleSlots::slotsPerPage>;
-
-    PageControls (juce::AudioProcessorValueTreeState& parameters, Knobs mainKnobs, Knobs mixKnobs);
+    explicit PageControls (juce::AudioProcessorValueTreeState& parameters);
     ~PageControls();
 
-    // Called for each slot after it is bound (for example to give a range knob its twin IDs).
-    std::function<void (int slot, const ModuleSlotRow& row)> onSlotBound;
+    // Binds one slot's main and mix knobs (with their Range twins and unit) to a module's row.
+    std::function<void (int slot, const ModuleSlotRow& row)> bindSlot;
     // A gear button was clicked; its slot.
     std::function<void (int slot)> onGearClicked;
     // The slots now show another page (or the same one afresh): the editor repaints.
@@ -32,7 +29,7 @@ public:
     juce::TextButton& getGearButton (int slot) noexcept { return gearButtons[(size_t) slot]; }
 
     void addTo (juce::Component& parent);
-    void setLookAndFeels (juce::LookAndFeel* smallKnob, juce::LookAndFeel* pageButton, juce::LookAndFeel* gearButton);
+    void setLookAndFeels (juce::LookAndFeel* pageButton, juce::LookAndFeel* gearButton);
     void clearLookAndFeels();
     void setAllVisible (bool shouldBeVisible);
 
@@ -54,13 +51,9 @@ public:
 private:
     void showPage (int page);
 
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
-
     juce::AudioProcessorValueTreeState& parameters;
-    Knobs mainKnobs, mixKnobs;
     std::array<juce::TextButton, 2> pageButtons;
     std::array<juce::TextButton, ModuleSlots::slotsPerPage> gearButtons;
-    std::array<std::unique_ptr<SliderAttachment>, ModuleSlots::slotsPerPage> mainAttachments, mixAttachments;
     int boundPage = 0;
 
     JUCE_DECLARE_NON_COPYABLE (PageControls)
