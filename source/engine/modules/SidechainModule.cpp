@@ -72,7 +72,6 @@ float SidechainModule::readShape (int shapeIndex, int pos, int len) const noexce
 void SidechainModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     frame.sampleRate = (float) spec.sampleRate;
-    numChannels = (int) spec.numChannels;
     edgeRamp.setRampLength (spec.sampleRate, (int) (spec.sampleRate * 0.01));
 
     for (auto* smoother : { &mixSmoother, &volSmoother, &inputSmoother, &outputSmoother })

@@ -31,7 +31,6 @@ public:
 private:
     static void loadShape (juce::AudioFormatManager& formats, const void* data, size_t size, juce::AudioBuffer<float>& shape);
 
-    int numChannels = 2;
     int lastStutterPos = 0, lastRefreshPos = 0;
     EdgeRamp edgeRamp;
     juce::SmoothedValue<float> mixSmoother, volSmoother, inputSmoother, outputSmoother;
