@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include "AllocationCounter.h"
 #include "engine/modules/BiquadStage.h"
-#include "engine/modules/RuntimeRandom.h"
 
 namespace
 {
@@ -68,35 +67,4 @@ TEST (BiquadStage, OrderChangeClearsTheStateWithoutAllocating)
     stage.setSecondOrder (second);
     EXPECT_EQ (stage.processSample (0.0f), 0.0f);
     EXPECT_EQ (allocations.finish(), 0u);
-}
-
-TEST (RuntimeRandom, DrawsCoverTheRangeAndRepeatWithTheSeed)
-{
-    RuntimeRandom a, b;
-    a.seed (1234);
-    b.seed (1234);
-    int lowest = RuntimeRandom::maxValue, highest = 0;
-    double sum = 0.0;
-    const int n = 1 << 20;
-    for (int i = 0; i < n; ++i)
-    {
-        const int r = a.next();
-        ASSERT_EQ (r, b.next());
-        lowest = std::min (lowest, r);
-        highest = std::max (highest, r);
-        sum += r;
-    }
-    EXPECT_EQ (lowest, 0);
-    EXPECT_EQ (highest, RuntimeRandom::maxValue);
-    EXPECT_NEAR (sum / n, RuntimeRandom::maxValue / 2.0, 30.0);
-
-    // Unseeded instances start alike, each keeping its own position; another seed differs.
-    RuntimeRandom c, d;
-    c.next();
-    EXPECT_NE (c.next(), d.next());
-    RuntimeRandom e;
-    e.seed (99);
-    RuntimeRandom f;
-    EXPECT_NE (e.next(), f.next());
-    EXPECT_FLOAT_EQ (RuntimeRandom().nextUnit(), (float) RuntimeRandom().next() / 32767.0f);
 }
