@@ -26,6 +26,22 @@ bool writePng (const juce::File& file, const std::function<void (juce::Graphics&
     juce::PNGImageFormat png;
     return out.openedOk() && png.writeImageToStream (image, out);
 }
+
+bool writeAll (const juce::File& folder, const juce::MemoryBlock& fontData)
+{
+    const SkinPainter painter (juce::Typeface::createSystemTypefaceFor (fontData.getData(), fontData.getSize()));
+    bool ok = true;
+
+    for (int page = 1; page <= 8; ++page)
+        ok = writePng (folder.getChildFile ("TRL_Page_" + juce::String (page) + ".png"),
+                       [&] (juce::Graphics& g) { painter.paintPage (g, page); }) && ok;
+
+    ok = writePng (folder.getChildFile ("TRL_Popup_Window_Background.png"),
+                   [&] (juce::Graphics& g) { painter.paintFxPopup (g); }) && ok;
+    ok = writePng (folder.getChildFile ("TRL_Popup_Window_AI_GEN.png"),
+                   [&] (juce::Graphics& g) { painter.paintAiGenPopup (g); }) && ok;
+    return ok;
+}
 } // namespace
 
 int main (int argc, char* argv[])
@@ -45,17 +61,9 @@ int main (int argc, char* argv[])
         return 1;
     }
 
-    const SkinPainter painter (juce::Typeface::createSystemTypefaceFor (fontData.getData(), fontData.getSize()));
-    bool ok = true;
-
-    for (int page = 1; page <= 8; ++page)
-        ok = writePng (folder.getChildFile ("TRL_Page_" + juce::String (page) + ".png"),
-                       [&] (juce::Graphics& g) { painter.paintPage (g, page); }) && ok;
-
-    ok = writePng (folder.getChildFile ("TRL_Popup_Window_Background.png"),
-                   [&] (juce::Graphics& g) { painter.paintFxPopup (g); }) && ok;
-    ok = writePng (folder.getChildFile ("TRL_Popup_Window_AI_GEN.png"),
-                   [&] (juce::Graphics& g) { painter.paintAiGenPopup (g); }) && ok;
+    const auto ok = writeAll (folder, fontData);
+    // The font machinery's singletons go before static destruction, as a JUCE app's would.
+    juce::DeletedAtShutdown::deleteAll();
 
     if (! ok)
         std::cerr << "could not write every picture\n";
