@@ -196,7 +196,9 @@ TEST (HoverWidgets, PopupHostingHidesAndRestoresMainControls)
     juce::Component popup;
     PopupBlocker blocker;
     popup.addAndMakeVisible (blocker);
-    editor.addChildComponent (popup);
+    editor.hostPopup (popup);
+    EXPECT_FALSE (popup.isVisible());
+    EXPECT_EQ (popup.getBounds(), editor.getLocalBounds());
 
     auto& label = h.child<HoverableLabel> ("slotValueLabel0");
     editor.showValueLabel (&label);
@@ -220,6 +222,8 @@ TEST (HoverWidgets, PopupHostingHidesAndRestoresMainControls)
         EXPECT_FALSE (h.child<juce::Component> (id).isVisible()) << id;
     EXPECT_FALSE (label.isVisible());
 
+    editor.setSize (1200, 900); // a hosted popup follows the window
+    EXPECT_EQ (popup.getBounds(), editor.getLocalBounds());
     popup.setVisible (false);
     editor.showMainControls();
     for (auto* id : mainControls)

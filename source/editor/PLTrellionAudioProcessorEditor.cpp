@@ -259,7 +259,9 @@ void PLTrellionAudioProcessorEditor::layoutValueLabels (const DesignScale& desig
 
 void PLTrellionAudioProcessorEditor::layoutPopups()
 {
-    // The FX-module and AI GEN popups always cover the whole window; they are placed here.
+    for (auto& popup : hostedPopups)
+        if (popup != nullptr)
+            popup->setBounds (getLocalBounds());
 }
 
 //==============================================================================
@@ -389,6 +391,14 @@ void PLTrellionAudioProcessorEditor::hideValueLabels()
         binding.label->setVisible (false);
 }
 
+void PLTrellionAudioProcessorEditor::hostPopup (juce::Component& popup)
+{
+    popup.setVisible (false);
+    addChildComponent (popup);
+    popup.setBounds (getLocalBounds());
+    hostedPopups.emplace_back (&popup);
+}
+
 void PLTrellionAudioProcessorEditor::openPopupOverEditor (juce::Component& popup)
 {
     popup.setBounds (getLocalBounds());
@@ -404,6 +414,6 @@ void PLTrellionAudioProcessorEditor::onAiGenClicked()
 
 void PLTrellionAudioProcessorEditor::openAiGenPopup()
 {
-    // The AI GEN popup opens here once it exists: its showPopup hides the main controls, then
-    // openPopupOverEditor lays it over the window.
+    // The AI GEN popup opens here once it is hosted: its showPopup hides the main controls,
+    // then openPopupOverEditor lays it over the window.
 }

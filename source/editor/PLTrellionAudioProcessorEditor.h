@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include "../processor/ParamIDs.h"
 #include "DesignScale.h"
@@ -43,7 +44,9 @@ public:
     // Popups hide the main controls while they are open and show them again when they close.
     void hideMainControls();
     void showMainControls();
-    // Lays a popup over the whole window and brings it to the front.
+    // A popup lives as a hidden child for the window's whole life and always covers the window.
+    void hostPopup (juce::Component& popup);
+    // Lays a hosted popup over the whole window and brings it to the front.
     void openPopupOverEditor (juce::Component& popup);
 
     void showValueLabel (HoverableLabel* label) override;
@@ -140,6 +143,7 @@ private:
     const std::array<ValueLabelBinding, 9> valueLabelBindings = makeValueLabelBindings();
 
     ScaledSkinCache skinCache;
+    std::vector<juce::Component::SafePointer<juce::Component>> hostedPopups;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PLTrellionAudioProcessorEditor)
 };

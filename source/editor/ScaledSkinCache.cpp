@@ -8,7 +8,8 @@ juce::Image ScaledSkinCache::get (int page, int width, int height)
 
     if (page != scaledPage || ! scaled.isValid() || scaled.getWidth() != width || scaled.getHeight() != height)
     {
-        scaled = scaleDown (SkinImages::getPageSkin (page), width, height);
+        // The skins are opaque: an RGB copy blits without blending.
+        scaled = scaleDown (SkinImages::getPageSkin (page), width, height).convertedToFormat (juce::Image::RGB);
         scaledPage = page;
     }
     return scaled;
