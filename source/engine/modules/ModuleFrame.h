@@ -13,7 +13,15 @@ struct SlicePosition
     int stutterPos = 0, stutterLen = 1, refreshPos = 0, refreshLen = 1;
 };
 
-enum class MixLaw { dryCrossfade, dryCrossfadeClamped, wetSideOutput, gainedCrossfade, addedWet };
+enum class MixLaw
+{
+    dryCrossfade,        // (1 - m) x + m outGain wet
+    dryCrossfadeClamped, // the same with m limited to 0..1
+    wetSideOutput,       // (1 - m) xin + m outGain wet
+    gainedCrossfade,     // outGain ((1 - m) xin + m wet)
+    addedWet,            // outGain (xin + m wet)
+    gainedDryCrossfade   // outGain ((1 - m) x + m wet), m limited to 0..1; mix off gives x
+};
 
 // Gain of a decibel value; -100 dB and below are silence.
 inline float decibelsToGain (float dB) noexcept

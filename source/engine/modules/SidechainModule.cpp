@@ -10,7 +10,7 @@ void SidechainModule::reset() {}
 
 float SidechainModule::processSample (float x, int, int stutterPos, int stutterLen, int refreshPos, int refreshLen, bool, int, int)
 {
-    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::gainedCrossfade, [] (float xin, float) { return xin; });
+    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::gainedDryCrossfade, [] (float xin, float) { return xin; });
 }
 
 void SidechainModule::setFollowMode (int mode) noexcept
