@@ -106,8 +106,18 @@ TEST (EditorRender, RangeArcOnSlotKnob)
     h.setParameter ("gateThresholdRange", -10.0f);
     h.getEditor().setSize (800, 600);
     h.child<RangeKnobSlider> ("slotKnob0").setParameterIds ("gateThreshold", "gateThresholdRange");
+    h.getEditor().showValueLabel (&h.child<HoverableLabel> ("inputValueLabel"));
+    h.getEditor().showValueLabel (&h.child<HoverableLabel> ("slotValueLabel0"));
     const auto image = h.render();
-    h.writePng (image, "editor_range_arc");
+    h.writePng (image, "editor_range_arc_and_labels");
+
+    // Value labels are white tags with black text over the panel.
+    const auto tag = h.child<HoverableLabel> ("inputValueLabel").getBounds();
+    EXPECT_TRUE (isWhite (image.getPixelAt (tag.getX() + 3, tag.getCentreY())));
+    int black = 0;
+    for (int x = tag.getX() + 3; x < tag.getRight() - 3; ++x)
+        black += image.getPixelAt (x, tag.getCentreY()).getBrightness() < 0.3f ? 1 : 0;
+    EXPECT_GT (black, 3);
 
     const auto knob = h.child<RangeKnobSlider> ("slotKnob0").getBounds().toFloat();
     int green = 0;

@@ -9,9 +9,10 @@ namespace L = DesignLayout;
 const juce::Colour letterboxColour (0xff1b1c20);
 const juce::Colour valueLabelBackground = juce::Colours::black.withAlpha ((juce::uint8) 178);
 
+// Limited to 0..1; anything that is not a number draws no bar.
 float clampedProgress (float p)
 {
-    return p < 0.0f ? 0.0f : juce::jmin (p, 1.0f);
+    return p > 0.0f ? juce::jmin (p, 1.0f) : 0.0f;
 }
 } // namespace
 
@@ -273,8 +274,7 @@ void PLTrellionAudioProcessorEditor::paint (juce::Graphics& g)
 
     const DesignScale design (getWidth(), getHeight());
     const auto area = design.getDesignArea();
-    const auto* pageValue = parameters.getRawParameterValue (ParamIDs::pageNum);
-    const auto page = pageValue != nullptr ? juce::roundToInt (pageValue->load()) : 1;
+    const auto page = pageNumValue != nullptr ? juce::roundToInt (pageNumValue->load()) : 1;
 
     const auto skin = skinCache.get (page, area.getWidth(), area.getHeight());
     if (skin.isValid())

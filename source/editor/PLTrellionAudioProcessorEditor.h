@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <vector>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -143,6 +144,7 @@ private:
     const std::array<ValueLabelBinding, 9> valueLabelBindings = makeValueLabelBindings();
 
     ScaledSkinCache skinCache;
+    const std::atomic<float>* pageNumValue = parameters.getRawParameterValue (ParamIDs::pageNum);
     std::vector<juce::Component::SafePointer<juce::Component>> hostedPopups;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PLTrellionAudioProcessorEditor)
