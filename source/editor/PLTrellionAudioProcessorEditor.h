@@ -30,6 +30,11 @@ class PLTrellionAudioProcessor;
 // The plug-in window: the fixed 800 x 600 design scaled into the window and centred, the page
 // skin behind it, and the controls on top. Children carry component IDs named after their
 // members, so tests and tools can find them.
+//
+// Each area of the window (sliders, module slots, centre buttons, value labels) has its own
+// set-up, layout and visibility functions, called from buildInterface, resized and
+// hideMainControls / showMainControls; every area places itself from DesignLayout through
+// DesignScale, the same numbers the skin tool draws from.
 class PLTrellionAudioProcessorEditor : public juce::AudioProcessorEditor,
                                        private juce::Timer,
                                        private juce::Slider::Listener,
