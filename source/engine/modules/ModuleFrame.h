@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <utility>
 #include <juce_dsp/juce_dsp.h>
 #include "EffectModuleId.h"
 #include "../../processor/ParameterTable.h"
@@ -33,6 +34,14 @@ inline float decibelsToGain (float dB) noexcept
 inline float decibelsToGainWithFloor (float gain, float dB) noexcept
 {
     return (dB <= -60.1f || dB <= -100.0f) ? 0.0f : gain * std::pow (10.0f, dB * 0.05f);
+}
+
+// One step of a knob smoother: the knob's current value becomes the target (restarting the
+// ramp when it moved) and the next value is taken.
+inline float nextSmoothed (juce::SmoothedValue<float>& smoother, float target) noexcept
+{
+    smoother.setTargetValue (target);
+    return smoother.getNextValue();
 }
 
 inline float gainToDecibels (float x, float floor) noexcept
@@ -118,7 +127,14 @@ public:
         if (mode == followInactive)
             return x;
 
-        const float p = getFollowProgress (mode, pos);
+        return processAtProgress (x, getFollowProgress (mode, pos), law, std::forward<Effect> (effect));
+    }
+
+    // The same skeleton for a module that reshapes the sweep progress p itself; the caller has
+    // already let an Inactive module pass.
+    template <typename Effect>
+    float processAtProgress (float x, float p, MixLaw law, Effect&& effect)
+    {
         const float xin = x * inputGain (modulated (inputSlotIndex, p));
         const float m = modulated (mixSlotIndex, p);
         const float outGain = outputGain (modulated (outputSlotIndex, p));
