@@ -4,6 +4,8 @@
 FreezeStatus::FreezeStatus (PLTrellionAudioProcessor& p)
     : processor (p)
 {
+    freezeButton.setComponentID ("freezeButton");
+    statusLabel.setComponentID ("statusLabel");
     freezeButton.setClickingTogglesState (true);
     freezeButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     freezeButton.setAlpha (0.0f);

@@ -1,5 +1,6 @@
 #include "PLTrellionAudioProcessorEditor.h"
 #include "../processor/PLTrellionAudioProcessor.h"
+#include "DisplayFont.h"
 
 namespace
 {
@@ -9,11 +10,6 @@ namespace L = DesignLayout;
 const juce::Colour letterboxColour (0xff1b1c20);
 const juce::Colour valueLabelBackground = juce::Colours::black.withAlpha ((juce::uint8) 178);
 
-// Limited to 0..1; anything that is not a number draws no bar.
-float clampedProgress (float p)
-{
-    return p > 0.0f ? juce::jmin (p, 1.0f) : 0.0f;
-}
 } // namespace
 
 PLTrellionAudioProcessorEditor::PLTrellionAudioProcessorEditor (PLTrellionAudioProcessor& p, juce::AudioProcessorValueTreeState& tree)
@@ -36,6 +32,9 @@ PLTrellionAudioProcessorEditor::PLTrellionAudioProcessorEditor (PLTrellionAudioP
     setResizable (true, true);
     setResizeLimits (400, 300, 1600, 1200);
     setSize (800, 600);
+
+    progressOverlay.setComponentID ("progressOverlay");
+    addAndMakeVisible (progressOverlay);
 }
 
 PLTrellionAudioProcessorEditor::~PLTrellionAudioProcessorEditor()
@@ -60,16 +59,18 @@ PLTrellionAudioProcessorEditor::~PLTrellionAudioProcessorEditor()
 
 void PLTrellionAudioProcessorEditor::buildInterface()
 {
+    // The time read-outs first, so that they lie beneath their knobs.
+    timeControls.addTo (*this);
+    timeControls.setLookAndFeels (&largeKnobLookAndFeel, &syncButtonLookAndFeel);
+
     setupSliders();
     setupSlotKnobs();
     setupValueLabels();
+    setupPageControls();
     setupCentreButtons();
+    setupMeters();
     attachMainParameters();
-
-    // The slots start on the first page's modules.
-    bindSlot (0, { ParamIDs::gateThreshold, ParamIDs::gateMix, " dB" });
-    bindSlot (1, { ParamIDs::sidechainVol, ParamIDs::sidechainMix, " dB" });
-    bindSlot (2, { ParamIDs::fadeVol, ParamIDs::fadeMix, " dB" });
+    pageControls.attachPageModules();
 
     updateValueLabels();
     repaint();
@@ -162,10 +163,34 @@ void PLTrellionAudioProcessorEditor::setupCentreButtons()
     aiGenButton.setAlpha (0.0f); // the skin draws it
     aiGenButton.onClick = [this] { onAiGenClicked(); };
     addAndMakeVisible (aiGenButton);
+
+    addAndMakeVisible (freezeStatus.getButton());
+    addAndMakeVisible (freezeStatus.getLabel());
+}
+
+void PLTrellionAudioProcessorEditor::setupPageControls()
+{
+    pageControls.setLookAndFeels (&pageNumButtonLookAndFeel, &gearButtonLookAndFeel);
+    pageControls.addTo (*this);
+    pageControls.bindSlot = [this] (int slot, const ModuleSlotRow& row) { bindSlot (slot, { row.mainId, row.mixId, row.suffix }); };
+    pageControls.onPageShown = [this] { repaint(); };
+    pageControls.onGearClicked = [this] (int slot) { onGearClicked (slot); };
+}
+
+void PLTrellionAudioProcessorEditor::setupMeters()
+{
+    for (int i = 0; i < 2; ++i)
+    {
+        inputMeters[(size_t) i].setComponentID ("inputMeter" + juce::String (i));
+        outputMeters[(size_t) i].setComponentID ("outputMeter" + juce::String (i));
+        addAndMakeVisible (inputMeters[(size_t) i]);
+        addAndMakeVisible (outputMeters[(size_t) i]);
+    }
 }
 
 void PLTrellionAudioProcessorEditor::attachMainParameters()
 {
+    timeControls.attach();
     inputAttachment = std::make_unique<SliderAttachment> (parameters, ParamIDs::input, inputSlider);
     mixAttachment = std::make_unique<SliderAttachment> (parameters, ParamIDs::mix, mixSlider);
     outputAttachment = std::make_unique<SliderAttachment> (parameters, ParamIDs::output, outputSlider);
@@ -201,11 +226,47 @@ void PLTrellionAudioProcessorEditor::resized()
                                                                 &presetNavLookAndFeel })
         lf->setScale (s);
 
+    layoutTimeControls (design);
     layoutSliders (design);
     layoutSlots (design);
     layoutCentreButtons (design);
+    layoutMeters (design);
     layoutValueLabels (design);
     layoutPopups();
+
+    progressOverlay.setBounds (design.getDesignArea());
+    progressOverlay.setScale (s);
+}
+
+void PLTrellionAudioProcessorEditor::layoutTimeControls (const DesignScale& design)
+{
+    const struct { TimeControls::Side side; const L::Box& knob; const L::Box& label; const L::Box& sync; } sides[] {
+        { TimeControls::stutter, L::stutterKnob, L::stutterTimeLabel, L::stutterSyncButton },
+        { TimeControls::refresh, L::refreshKnob, L::refreshTimeLabel, L::refreshSyncButton },
+    };
+    for (const auto& side : sides)
+    {
+        auto& g = timeControls.get (side.side);
+        g.freeKnob.setBounds (design.place (side.knob));
+        g.bpmKnob.setBounds (design.place (side.knob));
+        g.freeLabel.setBounds (design.place (side.label));
+        g.bpmLabel.setBounds (design.place (side.label));
+        g.syncButton.setBounds (design.place (side.sync));
+    }
+    const auto s = design.getScale();
+    timeControls.setReadoutFont (DisplayFont::make (18.0f * s, 0.15f * s));
+}
+
+void PLTrellionAudioProcessorEditor::layoutMeters (const DesignScale& design)
+{
+    for (int i = 0; i < 2; ++i)
+    {
+        for (auto [meter, side] : { std::pair (&inputMeters[(size_t) i], 0), std::pair (&outputMeters[(size_t) i], 1) })
+        {
+            meter->setBounds (design.meterBounds (side, i));
+            meter->setScale (design.getScale());
+        }
+    }
 }
 
 void PLTrellionAudioProcessorEditor::layoutSliders (const DesignScale& design)
@@ -221,12 +282,18 @@ void PLTrellionAudioProcessorEditor::layoutSlots (const DesignScale& design)
     {
         slotKnobs[k].setBounds (design.place (L::slotKnobs[k]));
         slotMixKnobs[k].setBounds (design.place (L::slotMixKnobs[k]));
+        pageControls.getGearButton ((int) k).setBounds (design.place (L::gearButtons[k]));
     }
+    for (int i = 0; i < 2; ++i)
+        pageControls.getPageButton (i).setBounds (design.place (L::pageButtons[i]));
 }
 
 void PLTrellionAudioProcessorEditor::layoutCentreButtons (const DesignScale& design)
 {
     aiGenButton.setBounds (design.place (L::aiGenButton));
+    freezeStatus.getButton().setBounds (design.place (L::freezeButton));
+    freezeStatus.getLabel().setBounds (design.statusLineBounds());
+    freezeStatus.setScale (design.getScale());
 }
 
 void PLTrellionAudioProcessorEditor::layoutValueLabels (const DesignScale& design)
@@ -280,23 +347,38 @@ void PLTrellionAudioProcessorEditor::paint (juce::Graphics& g)
     if (skin.isValid())
         g.drawImageAt (skin, area.getX(), area.getY());
 
-    paintProgressBars (g, design);
+    if (progressOverlay.isVisible())
+        paintProgressBars (g, design);
 }
 
 void PLTrellionAudioProcessorEditor::paintProgressBars (juce::Graphics& g, const DesignScale& design) const
 {
+    using Bar = ProgressIndicator::Bar;
+    const auto origin = design.getDesignArea().getPosition().toFloat();
+    const auto s = design.getScale();
     g.setColour (juce::Colours::white);
-    const std::pair<const L::Box*, float> bars[] { { &L::stutterProgressBar, processor.engine.getStutterProgress() },
-                                                   { &L::refreshProgressBar, processor.engine.getRefreshProgress() } };
-    for (auto [box, progress] : bars)
-    {
-        const auto r = design.placeExactly (*box);
-        g.fillRect (r.withWidth (r.getWidth() * clampedProgress (progress)));
-    }
+    g.fillRect (ProgressIndicator::barArea (Bar::stutter, processor.engine.getStutterProgress(), s) + origin);
+    g.fillRect (ProgressIndicator::barArea (Bar::refresh, processor.engine.getRefreshProgress(), s) + origin);
 }
 
 void PLTrellionAudioProcessorEditor::timerCallback()
 {
+    freezeStatus.tick();
+
+    // A popup hides the overlay with the main controls; it comes back at once, beneath the popup.
+    if (! progressOverlay.isVisible())
+        progressOverlay.setVisible (true);
+    progressOverlay.setStutterProgress (processor.engine.getStutterProgress());
+    progressOverlay.setRefreshProgress (processor.engine.getRefreshProgress());
+
+    for (int i = 0; i < 2; ++i)
+    {
+        inputMeters[(size_t) i].setLevel (processor.getInputLevel (i));
+        outputMeters[(size_t) i].setLevel (processor.getOutputLevel (i));
+    }
+
+    timeControls.handlePendingChanges();
+    pageControls.rebindIfPageChanged();
     repaint();
 }
 
@@ -354,15 +436,19 @@ void PLTrellionAudioProcessorEditor::hideMainControls()
     setSlotControlsVisible (false);
     setSliderControlsVisible (false);
     hideValueLabels();
+    timeControls.setAllVisible (false);
     setCentreButtonsVisible (false);
+    progressOverlay.setVisible (false);
 }
 
 void PLTrellionAudioProcessorEditor::showMainControls()
 {
-    // The value labels stay hidden: they appear on hover.
+    // The value labels stay hidden: they appear on hover. The time knobs follow their sync.
     setSlotControlsVisible (true);
     setSliderControlsVisible (true);
+    timeControls.setAllVisible (true);
     setCentreButtonsVisible (true);
+    progressOverlay.setVisible (true);
 }
 
 void PLTrellionAudioProcessorEditor::setSlotControlsVisible (bool visible)
@@ -371,6 +457,7 @@ void PLTrellionAudioProcessorEditor::setSlotControlsVisible (bool visible)
         for (juce::Component* c : { (juce::Component*) &slotKnobs[k], (juce::Component*) &slotMixKnobs[k],
                                     (juce::Component*) &slotHoverAreas[k], (juce::Component*) &slotMixHoverAreas[k] })
             c->setVisible (visible);
+    pageControls.setAllVisible (visible);
 }
 
 void PLTrellionAudioProcessorEditor::setSliderControlsVisible (bool visible)
@@ -382,7 +469,11 @@ void PLTrellionAudioProcessorEditor::setSliderControlsVisible (bool visible)
 
 void PLTrellionAudioProcessorEditor::setCentreButtonsVisible (bool visible)
 {
+    // The status line is left alone: a message still counting down stays.
     aiGenButton.setVisible (visible);
+    freezeStatus.getButton().setVisible (visible);
+    for (auto* meter : { &inputMeters[0], &inputMeters[1], &outputMeters[0], &outputMeters[1] })
+        meter->setVisible (visible);
 }
 
 void PLTrellionAudioProcessorEditor::hideValueLabels()
@@ -405,6 +496,12 @@ void PLTrellionAudioProcessorEditor::openPopupOverEditor (juce::Component& popup
     popup.setVisible (true);
     popup.toFront (false);
     repaint();
+}
+
+void PLTrellionAudioProcessorEditor::onGearClicked (int)
+{
+    // The FX-module popup for the slot opens here once it is hosted: its showForSlot hides the
+    // main controls, then openPopupOverEditor lays it over the window.
 }
 
 void PLTrellionAudioProcessorEditor::onAiGenClicked()

@@ -7,7 +7,10 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include "../processor/ParamIDs.h"
 #include "DesignScale.h"
+#include "FreezeStatus.h"
+#include "PageControls.h"
 #include "ScaledSkinCache.h"
+#include "TimeControls.h"
 #include "ValueText.h"
 #include "controls/BurgerMenuButtonLookAndFeel.h"
 #include "controls/GearButtonLookAndFeel.h"
@@ -20,10 +23,12 @@
 #include "controls/PresetDropdownLookAndFeel.h"
 #include "controls/PresetNavButtonLookAndFeel.h"
 #include "controls/PresetSaveButtonLookAndFeel.h"
+#include "controls/ProgressIndicator.h"
 #include "controls/RangeKnobSlider.h"
 #include "controls/SmallKnobLookAndFeel.h"
 #include "controls/SyncButtonLookAndFeel.h"
 #include "controls/ValueLabelOwner.h"
+#include "controls/VUMeter.h"
 
 class PLTrellionAudioProcessor;
 
@@ -31,10 +36,14 @@ class PLTrellionAudioProcessor;
 // skin behind it, and the controls on top. Children carry component IDs named after their
 // members, so tests and tools can find them.
 //
-// Each area of the window (sliders, module slots, centre buttons, value labels) has its own
-// set-up, layout and visibility functions, called from buildInterface, resized and
-// hideMainControls / showMainControls; every area places itself from DesignLayout through
-// DesignScale, the same numbers the skin tool draws from.
+// Each area of the window (time controls, sliders, module slots and pages, centre buttons,
+// meters, value labels) has its own set-up, layout and visibility functions, called from
+// buildInterface, resized and hideMainControls / showMainControls; every area places itself
+// from DesignLayout through DesignScale, the same numbers the skin tool draws from.
+//
+// The 16 ms timer is the one place where changes made on other threads reach the window: it
+// reads the meters' levels and the engine's progress, renews the time read-outs and sync
+// choice the parameter listener flagged, and rebinds the module slots when "pageNum" changed.
 class PLTrellionAudioProcessorEditor : public juce::AudioProcessorEditor,
                                        private juce::Timer,
                                        private juce::Slider::Listener,
@@ -70,8 +79,10 @@ public:
 
     static constexpr int timerIntervalMs = 16;
 
-private:
+    // One tick of the window's timer, callable by tests.
     void timerCallback() override;
+
+private:
     void sliderValueChanged (juce::Slider*) override;
 
     void buildInterface();
@@ -79,12 +90,16 @@ private:
     void setupSlotKnobs();
     void setupValueLabels();
     void setupCentreButtons();
+    void setupPageControls();
+    void setupMeters();
     void attachMainParameters();
 
     void layoutSliders (const DesignScale&);
     void layoutSlots (const DesignScale&);
     void layoutValueLabels (const DesignScale&);
     void layoutCentreButtons (const DesignScale&);
+    void layoutTimeControls (const DesignScale&);
+    void layoutMeters (const DesignScale&);
     void layoutPopups();
 
     void setSlotControlsVisible (bool);
@@ -93,6 +108,7 @@ private:
     void hideValueLabels();
 
     void paintProgressBars (juce::Graphics&, const DesignScale&) const;
+    void onGearClicked (int slot);
     void onAiGenClicked();
     void openAiGenPopup();
 
@@ -121,7 +137,11 @@ private:
     PresetDropdownLookAndFeel presetDropdownLookAndFeel;
     PresetNavButtonLookAndFeel presetNavLookAndFeel;
 
+    TimeControls timeControls { parameters };
+    PageControls pageControls { parameters };
     juce::TextButton aiGenButton;
+    FreezeStatus freezeStatus { processor };
+    std::array<VUMeter, 2> inputMeters, outputMeters;
 
     HoverableLabel inputValueLabel, mixValueLabel, outputValueLabel;
     std::array<HoverableLabel, 3> slotValueLabels, slotMixValueLabels;
@@ -151,6 +171,9 @@ private:
     ScaledSkinCache skinCache;
     const std::atomic<float>* pageNumValue = parameters.getRawParameterValue (ParamIDs::pageNum);
     std::vector<juce::Component::SafePointer<juce::Component>> hostedPopups;
+
+    // Above every other child.
+    ProgressIndicator progressOverlay;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PLTrellionAudioProcessorEditor)
 };

@@ -6,6 +6,8 @@ PageControls::PageControls (juce::AudioProcessorValueTreeState& p)
 {
     pageButtons[0].onClick = [this] { showPreviousPage(); };
     pageButtons[1].onClick = [this] { showNextPage(); };
+    pageButtons[0].setComponentID ("pageButton0");
+    pageButtons[1].setComponentID ("pageButton1");
     for (auto& button : pageButtons)
     {
         button.setClickingTogglesState (false);
@@ -15,6 +17,7 @@ PageControls::PageControls (juce::AudioProcessorValueTreeState& p)
     for (int k = 0; k < ModuleSlots::slotsPerPage; ++k)
     {
         auto& gear = gearButtons[(size_t) k];
+        gear.setComponentID ("gearButton" + juce::String (k));
         gear.setWantsKeyboardFocus (false);
         gear.setClickingTogglesState (false);
         gear.setMouseCursor (juce::MouseCursor::PointingHandCursor);

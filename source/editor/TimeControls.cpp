@@ -43,6 +43,13 @@ TimeControls::TimeControls (juce::AudioProcessorValueTreeState& p)
             knob->setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0x00ffffff));
         }
         g.freeKnob.setTextValueSuffix (" ms");
+
+        const juce::String name = side == stutter ? "stutter" : "refresh";
+        g.freeKnob.setComponentID (name + "TimeFreeKnob");
+        g.bpmKnob.setComponentID (name + "TimeBpmKnob");
+        g.freeLabel.setComponentID (name + "TimeFreeLabel");
+        g.bpmLabel.setComponentID (name + "TimeBpmLabel");
+        g.syncButton.setComponentID (name + "SyncButton");
         g.syncButton.setClickingTogglesState (true);
         g.syncButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     }

@@ -1,14 +1,9 @@
 #include "ProgressIndicator.h"
-#include "EditorColours.h"
+#include "../DesignLayout.h"
 
 namespace
 {
 constexpr int tickMilliseconds = 16;
-constexpr float stutterBarX = 152.7f;
-constexpr float refreshBarX = 514.05f;
-constexpr float barY = 372.25f;
-constexpr float barFullWidth = 137.2f;
-constexpr float barHeight = 5.85f;
 } // namespace
 
 ProgressIndicator::ProgressIndicator()
@@ -47,13 +42,13 @@ void ProgressIndicator::setScale (float newScale)
 
 juce::Rectangle<float> ProgressIndicator::barArea (Bar bar, float progress, float s) noexcept
 {
-    const float x = bar == Bar::stutter ? stutterBarX : refreshBarX;
-    return { x * s, barY * s, barFullWidth * s * limitProgress (progress), barHeight * s };
+    const auto& box = bar == Bar::stutter ? DesignLayout::stutterProgressBar : DesignLayout::refreshProgressBar;
+    return { box.x * s, box.y * s, box.w * s * limitProgress (progress), box.h * s };
 }
 
 void ProgressIndicator::paint (juce::Graphics& g)
 {
-    g.setColour (EditorColours::white);
+    g.setColour (juce::Colours::white);
     g.fillRect (barArea (Bar::stutter, stutterProgress.load(), scale));
     g.fillRect (barArea (Bar::refresh, refreshProgress.load(), scale));
 }

@@ -1,5 +1,5 @@
 #include "VUMeter.h"
-#include "EditorColours.h"
+#include "SyncButtonLookAndFeel.h"
 
 namespace
 {
@@ -84,8 +84,8 @@ void VUMeter::paint (juce::Graphics& g)
     {
         const bool isLit = i < lit || (i == peakIndex && peakIndex >= lit);
         const bool isTop = i == numSegments - 1;
-        const juce::Colour base = isLit ? (isTop ? EditorColours::accentRed : EditorColours::white)
-                                        : EditorColours::black;
+        const juce::Colour base = isLit ? (isTop ? SyncButtonLookAndFeel::accentRed : juce::Colours::white)
+                                        : juce::Colours::black;
         const float alpha = isTop ? 1.0f : 0.05f * (float) (i + 1);
         g.setColour (base.withAlpha ((juce::uint8) juce::jlimit (0, 255, juce::roundToInt (alpha * 255.0f))));
         g.fillRect (juce::Rectangle<float> (0.0f, height - (float) (i + 1) * spacing,
