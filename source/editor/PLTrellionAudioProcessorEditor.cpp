@@ -9,7 +9,6 @@ namespace L = DesignLayout;
 // Behind the letterbox margins when the window's shape differs from the design's 4:3.
 const juce::Colour letterboxColour (0xff1b1c20);
 const juce::Colour valueLabelBackground = juce::Colours::black.withAlpha ((juce::uint8) 178);
-
 } // namespace
 
 PLTrellionAudioProcessorEditor::PLTrellionAudioProcessorEditor (PLTrellionAudioProcessor& p, juce::AudioProcessorValueTreeState& tree)
