@@ -4,7 +4,8 @@ file (GLOB TRELLION_RESOURCE_FILES CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/source/resources/*.wav
     ${CMAKE_CURRENT_SOURCE_DIR}/source/resources/*.png
     ${CMAKE_CURRENT_SOURCE_DIR}/source/resources/*.otf
-    ${CMAKE_CURRENT_SOURCE_DIR}/source/resources/*.ttf)
+    ${CMAKE_CURRENT_SOURCE_DIR}/source/resources/*.ttf
+    ${CMAKE_CURRENT_SOURCE_DIR}/source/resources/presets/*.trlp)
 
 if (NOT TRELLION_RESOURCE_FILES)
     # juce_add_binary_data needs at least one file.
