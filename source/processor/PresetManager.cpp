@@ -26,6 +26,13 @@ juce::File PresetManager::getDefaultPresetFolder()
 
 void PresetManager::initialiseFactoryPresets()
 {
+    const auto embedded = getEmbeddedFactoryPresets();
+    factoryPresets.insert (factoryPresets.end(), embedded.begin(), embedded.end());
+}
+
+std::vector<FactoryPreset> PresetManager::getEmbeddedFactoryPresets()
+{
+    std::vector<FactoryPreset> factoryPresets;
     // Each embedded "N-Title.trlp" is entry N - 1; its file name is its listed name.
     for (int i = 0; i < TrellionBinaryData::namedResourceListSize; ++i)
     {
@@ -39,6 +46,7 @@ void PresetManager::initialiseFactoryPresets()
     }
     std::sort (factoryPresets.begin(), factoryPresets.end(),
                [] (const FactoryPreset& a, const FactoryPreset& b) { return a.name.getIntValue() < b.name.getIntValue(); });
+    return factoryPresets;
 }
 
 //==============================================================================

@@ -18,6 +18,9 @@ public:
 
     static juce::File getDefaultPresetFolder();
 
+    // The embedded factory presets in list order; their texts stay in read-only data.
+    static std::vector<FactoryPreset> getEmbeddedFactoryPresets();
+
     void loadFactoryPreset (int index);
     void loadPresetFromFile (const juce::File& file);
     // False when nothing was written: the write failed, or forcing the ".trlp" extension would
