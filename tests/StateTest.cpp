@@ -16,15 +16,20 @@ juce::String textOf (const juce::MemoryBlock& block)
     return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
 }
 
-juce::MemoryBlock containerOf (const juce::String& text)
+juce::MemoryBlock containerOfBytes (const std::string& bytes)
 {
     juce::MemoryBlock block;
     block.append ("VC2!", 4);
-    const auto length = juce::ByteOrder::swapIfBigEndian ((juce::int32) text.getNumBytesAsUTF8());
+    const auto length = juce::ByteOrder::swapIfBigEndian ((juce::int32) bytes.size());
     block.append (&length, 4);
-    block.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    block.append (bytes.data(), bytes.size());
     block.append ("", 1);
     return block;
+}
+
+juce::MemoryBlock containerOf (const juce::String& text)
+{
+    return containerOfBytes (text.toStdString());
 }
 
 void restore (PLTrellionAudioProcessor& processor, const juce::MemoryBlock& block)
@@ -164,6 +169,9 @@ TEST (State, RefusedBlobsChangeNothing)
     const juce::String laughs = "<?xml version=\"1.0\"?><!DOCTYPE PARAMETERS [<!ENTITY a \"<PARAM id='mix' value='1.0'/>\">"
                                 "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]><PARAMETERS>&b;</PARAMETERS>";
 
+    auto notUtf8 = goodText.toStdString();
+    notUtf8.replace (notUtf8.find ("<PARAM ") + 4, 2, "\xff\xff");
+
     auto withMagic = [&] (const char* magic)
     {
         auto block = good;
@@ -190,6 +198,7 @@ TEST (State, RefusedBlobsChangeNothing)
         { "huge", containerOf (juce::String (huge)) },
         { "deeply nested", containerOf (juce::String (deep)) },
         { "entities", containerOf (laughs) },
+        { "not UTF-8", containerOfBytes (notUtf8) },
         { "doctype only", containerOf ("<!DOCTYPE x><PARAMETERS><PARAM id=\"mix\" value=\"1.0\"/></PARAMETERS>") },
     };
 

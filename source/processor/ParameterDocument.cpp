@@ -104,7 +104,9 @@ std::unique_ptr<juce::XmlElement> ParameterDocument::parse (const void* utf8, si
         return {};
 
     const auto* text = static_cast<const char*> (utf8);
-    if (! hasSafeStructure (text, numBytes))
+    // Text that is not UTF-8 would be read as something else than it says, and saved back
+    // as a document that no longer parses.
+    if (! juce::CharPointer_UTF8::isValidString (text, (int) numBytes) || ! hasSafeStructure (text, numBytes))
         return {};
 
     juce::XmlDocument document (juce::String::fromUTF8 (text, (int) numBytes));

@@ -36,7 +36,7 @@ std::vector<FactoryPreset> PresetManager::getEmbeddedFactoryPresets()
     // Each embedded "N-Title.trlp" is entry N - 1; its file name is its listed name.
     for (int i = 0; i < TrellionBinaryData::namedResourceListSize; ++i)
     {
-        const juce::String fileName (juce::CharPointer_UTF8 (TrellionBinaryData::originalFilenames[i]));
+        const juce::String fileName { juce::CharPointer_UTF8 (TrellionBinaryData::originalFilenames[i]) };
         if (! fileName.endsWithIgnoreCase (juce::String (".") + presetExtension))
             continue;
         int size = 0;
