@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <regex>
 #include "ParameterSnapshot.h"
 #include "processor/ParameterDocument.h"
 
@@ -169,6 +170,7 @@ TEST (State, RefusedBlobsChangeNothing)
     const juce::String laughs = "<?xml version=\"1.0\"?><!DOCTYPE PARAMETERS [<!ENTITY a \"<PARAM id='mix' value='1.0'/>\">"
                                 "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]><PARAMETERS>&b;</PARAMETERS>";
 
+    const auto allNaN = std::regex_replace (goodText.toStdString(), std::regex ("value=\"[^\"]*\""), "value=\"nan\"");
     auto notUtf8 = goodText.toStdString();
     notUtf8.replace (notUtf8.find ("<PARAM ") + 4, 2, "\xff\xff");
 
@@ -199,6 +201,8 @@ TEST (State, RefusedBlobsChangeNothing)
         { "deeply nested", containerOf (juce::String (deep)) },
         { "entities", containerOf (laughs) },
         { "not UTF-8", containerOfBytes (notUtf8) },
+        { "every value NaN", containerOfBytes (allNaN) },
+        { "processing instruction inside", containerOf ("<PARAMETERS><PARAM id=\"mix\" value=\"1.0\"/><?x?>text</PARAMETERS>") },
         { "doctype only", containerOf ("<!DOCTYPE x><PARAMETERS><PARAM id=\"mix\" value=\"1.0\"/></PARAMETERS>") },
     };
 

@@ -67,6 +67,11 @@ bool ParameterDocument::hasSafeStructure (const char* text, size_t numBytes)
             return false; // DOCTYPE, ENTITY and the rest of DTD syntax
         if (startsWith (text, numBytes, i, "<?"))
         {
+            // Only the XML declaration, first in the text. JUCE's parser loops forever on a
+            // processing instruction followed by text inside an element.
+            for (size_t j = 0; j < i; ++j)
+                if (! juce::CharacterFunctions::isWhitespace (text[j]))
+                    return false;
             i = skipPast (text, numBytes, i + 2, "?>");
             continue;
         }
@@ -225,18 +230,22 @@ bool ParameterDocument::apply (juce::AudioProcessorValueTreeState& tree, const j
     juce::ValueTree state (tree.state.getType());
     state.copyPropertiesFrom (parsed, nullptr);
 
+    auto currentValue = [&tree] (const juce::String& id) { return (double) tree.getRawParameterValue (id)->load(); };
+
     std::set<juce::String> named;
     for (const auto& child : parsed)
     {
+        auto copy = child.createCopy();
         const auto id = child.getProperty (idAttribute).toString();
         if (tree.getParameter (id) != nullptr)
         {
+            // Not a number we can use: the parameter keeps its value, in the document's place.
             if (child.hasProperty (valueAttribute) && ! isFiniteNumber (child.getProperty (valueAttribute).toString()))
-                continue;
+                copy.setProperty (valueAttribute, currentValue (id), nullptr);
             named.insert (id);
         }
         // Children we do not know (another version's parameters) are kept for the next save.
-        state.appendChild (child.createCopy(), nullptr);
+        state.appendChild (copy, nullptr);
     }
 
     // Parameters the document does not name keep their values. Naming them with their current
@@ -244,14 +253,11 @@ bool ParameterDocument::apply (juce::AudioProcessorValueTreeState& tree, const j
     for (auto* parameter : tree.processor.getParameters())
     {
         const auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
-        if (ranged == nullptr || named.count (ranged->paramID) != 0)
-            continue;
-        const auto* current = tree.getRawParameterValue (ranged->paramID);
-        if (current == nullptr)
+        if (ranged == nullptr || named.count (ranged->paramID) != 0 || tree.getParameter (ranged->paramID) == nullptr)
             continue;
         juce::ValueTree child ("PARAM");
         child.setProperty (idAttribute, ranged->paramID, nullptr);
-        child.setProperty (valueAttribute, (double) current->load(), nullptr);
+        child.setProperty (valueAttribute, currentValue (ranged->paramID), nullptr);
         state.appendChild (child, nullptr);
     }
 
