@@ -2,9 +2,12 @@
 file (GLOB TRELLION_RESOURCE_FILES CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/source/resources/*.xml
     ${CMAKE_CURRENT_SOURCE_DIR}/source/resources/*.wav
+    ${CMAKE_CURRENT_SOURCE_DIR}/source/resources/shapes/*.wav
     ${CMAKE_CURRENT_SOURCE_DIR}/source/resources/*.png
     ${CMAKE_CURRENT_SOURCE_DIR}/source/resources/*.otf
     ${CMAKE_CURRENT_SOURCE_DIR}/source/resources/*.ttf
+    ${CMAKE_CURRENT_SOURCE_DIR}/source/resources/skins/*.png
+    ${CMAKE_CURRENT_SOURCE_DIR}/source/resources/fonts/*.otf
     ${CMAKE_CURRENT_SOURCE_DIR}/source/resources/presets/*.trlp)
 
 if (NOT TRELLION_RESOURCE_FILES)

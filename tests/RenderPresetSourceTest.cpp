@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "PresetSource.h"
+#include "render/PresetSource.h"
 
 namespace
 {

@@ -1,17 +1,419 @@
 #include "PLTrellionAudioProcessorEditor.h"
 #include "../processor/PLTrellionAudioProcessor.h"
 
-PLTrellionAudioProcessorEditor::PLTrellionAudioProcessorEditor (PLTrellionAudioProcessor& p, juce::AudioProcessorValueTreeState& tree)
-    : AudioProcessorEditor (p), processor (p), parameters (tree)
+namespace
 {
+namespace L = DesignLayout;
+
+// Behind the letterbox margins when the window's shape differs from the design's 4:3.
+const juce::Colour letterboxColour (0xff1b1c20);
+const juce::Colour valueLabelBackground = juce::Colours::black.withAlpha ((juce::uint8) 178);
+
+// Limited to 0..1; anything that is not a number draws no bar.
+float clampedProgress (float p)
+{
+    return p > 0.0f ? juce::jmin (p, 1.0f) : 0.0f;
+}
+} // namespace
+
+PLTrellionAudioProcessorEditor::PLTrellionAudioProcessorEditor (PLTrellionAudioProcessor& p, juce::AudioProcessorValueTreeState& tree)
+    : AudioProcessorEditor (p), parameters (tree), processor (p)
+{
+    for (auto* lf : std::initializer_list<ScaledLookAndFeel*> { &largeKnobLookAndFeel, &smallKnobLookAndFeel })
+    {
+        lf->setColour (juce::Slider::thumbColourId, juce::Colour (0xffffffff));
+        lf->setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colour (0x00ffffff));
+        lf->setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (0x00ffffff));
+    }
+    horizontalSliderLookAndFeel.setColour (juce::Slider::trackColourId, juce::Colour (0x00000000));
+    horizontalSliderLookAndFeel.setColour (juce::Slider::backgroundColourId, juce::Colour (0x00000000));
+    horizontalSliderLookAndFeel.setColour (juce::Slider::thumbColourId, juce::Colour (0xffffffff));
+
+    buildInterface();
+
+    startTimer (timerIntervalMs);
+    setOpaque (true);
     setResizable (true, true);
     setResizeLimits (400, 300, 1600, 1200);
     setSize (800, 600);
 }
 
-PLTrellionAudioProcessorEditor::~PLTrellionAudioProcessorEditor() = default;
+PLTrellionAudioProcessorEditor::~PLTrellionAudioProcessorEditor()
+{
+    stopTimer();
+
+    for (auto* slider : { &inputSlider, &mixSlider, &outputSlider })
+    {
+        slider->setLookAndFeel (nullptr);
+        slider->removeListener (this);
+    }
+    for (size_t k = 0; k < slotKnobs.size(); ++k)
+        for (auto* knob : { &slotKnobs[k], &slotMixKnobs[k] })
+        {
+            knob->setLookAndFeel (nullptr);
+            knob->removeListener (this);
+        }
+}
+
+//==============================================================================
+// Building
+
+void PLTrellionAudioProcessorEditor::buildInterface()
+{
+    setupSliders();
+    setupSlotKnobs();
+    setupValueLabels();
+    setupCentreButtons();
+    attachMainParameters();
+
+    // The slots start on the first page's modules.
+    bindSlot (0, { ParamIDs::gateThreshold, ParamIDs::gateMix, " dB" });
+    bindSlot (1, { ParamIDs::sidechainVol, ParamIDs::sidechainMix, " dB" });
+    bindSlot (2, { ParamIDs::fadeVol, ParamIDs::fadeMix, " dB" });
+
+    updateValueLabels();
+    repaint();
+}
+
+void PLTrellionAudioProcessorEditor::setupSliders()
+{
+    const std::pair<HoverableSlider*, const char*> sliders[] { { &inputSlider, "inputSlider" },
+                                                                 { &outputSlider, "outputSlider" },
+                                                                 { &mixSlider, "mixSlider" } };
+    for (auto [slider, id] : sliders)
+    {
+        slider->setComponentID (id);
+        slider->setSliderStyle (juce::Slider::LinearHorizontal);
+        slider->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+        slider->setLookAndFeel (&horizontalSliderLookAndFeel);
+        addAndMakeVisible (*slider);
+    }
+    // The units pick the value-text rule of each slider's label.
+    inputSlider.setTextValueSuffix (" dB");
+    outputSlider.setTextValueSuffix (" dB");
+    mixSlider.setTextValueSuffix (" %");
+}
+
+void PLTrellionAudioProcessorEditor::setupSlotKnobs()
+{
+    for (size_t k = 0; k < slotKnobs.size(); ++k)
+    {
+        for (auto* knob : { &slotKnobs[k], &slotMixKnobs[k] })
+        {
+            knob->setSliderStyle (juce::Slider::RotaryVerticalDrag);
+            knob->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+            knob->setLookAndFeel (&smallKnobLookAndFeel);
+            knob->setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0x00ffffff));
+            addAndMakeVisible (*knob);
+        }
+        slotKnobs[k].setComponentID ("slotKnob" + juce::String ((int) k));
+        slotMixKnobs[k].setComponentID ("slotMixKnob" + juce::String ((int) k));
+        slotMixKnobs[k].setTextValueSuffix (" %");
+    }
+}
+
+void PLTrellionAudioProcessorEditor::setupValueLabels()
+{
+    const auto setUpLabel = [this] (HoverableLabel& label, juce::Slider& target, const juce::String& id) {
+        label.setComponentID (id);
+        label.setOwner (this, &target);
+        label.setJustificationType (juce::Justification::centred);
+        label.setEditable (true, true, false);
+        label.setColour (juce::Label::backgroundColourId, valueLabelBackground);
+        label.setColour (juce::Label::textColourId, juce::Colour (0xffffffff));
+        addChildComponent (label);
+    };
+    const auto setUpArea = [this] (LabelHoverArea& area, HoverableLabel& label) {
+        area.setTargets (this, &label);
+        addAndMakeVisible (area);
+    };
+
+    for (size_t k = 0; k < slotKnobs.size(); ++k)
+    {
+        const auto n = juce::String ((int) k);
+        setUpLabel (slotValueLabels[k], slotKnobs[k], "slotValueLabel" + n);
+        setUpLabel (slotMixValueLabels[k], slotMixKnobs[k], "slotMixValueLabel" + n);
+        setUpArea (slotHoverAreas[k], slotValueLabels[k]);
+        setUpArea (slotMixHoverAreas[k], slotMixValueLabels[k]);
+    }
+
+    setUpLabel (inputValueLabel, inputSlider, "inputValueLabel");
+    setUpLabel (mixValueLabel, mixSlider, "mixValueLabel");
+    setUpLabel (outputValueLabel, outputSlider, "outputValueLabel");
+    inputValueLabel.setText ("Input", juce::dontSendNotification);
+    mixValueLabel.setText ("Mix", juce::dontSendNotification);
+    outputValueLabel.setText ("Output", juce::dontSendNotification);
+    setUpArea (inputHoverArea, inputValueLabel);
+    setUpArea (mixHoverArea, mixValueLabel);
+    setUpArea (outputHoverArea, outputValueLabel);
+
+    for (auto* slider : { &inputSlider, &mixSlider, &outputSlider })
+        slider->addListener (this);
+    for (size_t k = 0; k < slotKnobs.size(); ++k)
+        for (auto* knob : { &slotKnobs[k], &slotMixKnobs[k] })
+            knob->addListener (this);
+}
+
+void PLTrellionAudioProcessorEditor::setupCentreButtons()
+{
+    aiGenButton.setComponentID ("aiGenButton");
+    aiGenButton.setClickingTogglesState (false);
+    aiGenButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    aiGenButton.setAlpha (0.0f); // the skin draws it
+    aiGenButton.onClick = [this] { onAiGenClicked(); };
+    addAndMakeVisible (aiGenButton);
+}
+
+void PLTrellionAudioProcessorEditor::attachMainParameters()
+{
+    inputAttachment = std::make_unique<SliderAttachment> (parameters, ParamIDs::input, inputSlider);
+    mixAttachment = std::make_unique<SliderAttachment> (parameters, ParamIDs::mix, mixSlider);
+    outputAttachment = std::make_unique<SliderAttachment> (parameters, ParamIDs::output, outputSlider);
+}
+
+void PLTrellionAudioProcessorEditor::bindSlot (int slot, const SlotParameters& ids)
+{
+    const auto k = (size_t) slot;
+    if (k >= slotKnobs.size())
+        return;
+
+    slotKnobAttachments[k].reset();
+    slotMixAttachments[k].reset();
+    slotKnobAttachments[k] = std::make_unique<SliderAttachment> (parameters, ids.mainId, slotKnobs[k]);
+    slotMixAttachments[k] = std::make_unique<SliderAttachment> (parameters, ids.mixId, slotMixKnobs[k]);
+    slotKnobs[k].setParameterIds (ids.mainId, ids.mainId + "Range");
+    slotMixKnobs[k].setParameterIds (ids.mixId, ids.mixId + "Range");
+    if (slotKnobs[k].getTextValueSuffix() != ids.suffix)
+        slotKnobs[k].setTextValueSuffix (ids.suffix);
+    repaint();
+}
+
+//==============================================================================
+// Layout
+
+void PLTrellionAudioProcessorEditor::resized()
+{
+    const DesignScale design (getWidth(), getHeight());
+    const auto s = design.getScale();
+    for (auto* lf : std::initializer_list<ScaledLookAndFeel*> { &largeKnobLookAndFeel, &syncButtonLookAndFeel,
+                                                                &horizontalSliderLookAndFeel, &burgerMenuLookAndFeel,
+                                                                &presetSaveLookAndFeel, &presetDropdownLookAndFeel,
+                                                                &presetNavLookAndFeel })
+        lf->setScale (s);
+
+    layoutSliders (design);
+    layoutSlots (design);
+    layoutCentreButtons (design);
+    layoutValueLabels (design);
+    layoutPopups();
+}
+
+void PLTrellionAudioProcessorEditor::layoutSliders (const DesignScale& design)
+{
+    inputSlider.setBounds (design.place (L::inputSlider));
+    mixSlider.setBounds (design.place (L::mixSlider));
+    outputSlider.setBounds (design.place (L::outputSlider));
+}
+
+void PLTrellionAudioProcessorEditor::layoutSlots (const DesignScale& design)
+{
+    for (size_t k = 0; k < slotKnobs.size(); ++k)
+    {
+        slotKnobs[k].setBounds (design.place (L::slotKnobs[k]));
+        slotMixKnobs[k].setBounds (design.place (L::slotMixKnobs[k]));
+    }
+}
+
+void PLTrellionAudioProcessorEditor::layoutCentreButtons (const DesignScale& design)
+{
+    aiGenButton.setBounds (design.place (L::aiGenButton));
+}
+
+void PLTrellionAudioProcessorEditor::layoutValueLabels (const DesignScale& design)
+{
+    const std::pair<HoverableLabel*, HoverableSlider*> sliderLabels[] {
+        { &inputValueLabel, &inputSlider }, { &mixValueLabel, &mixSlider }, { &outputValueLabel, &outputSlider }
+    };
+    for (auto [label, slider] : sliderLabels)
+        label->setBounds (design.sliderLabelBounds (slider->getBounds()));
+
+    for (size_t k = 0; k < slotKnobs.size(); ++k)
+    {
+        slotValueLabels[k].setBounds (design.slotLabelBounds (slotKnobs[k].getBounds(), false));
+        slotMixValueLabels[k].setBounds (design.slotLabelBounds (slotMixKnobs[k].getBounds(), true));
+    }
+
+    const std::pair<LabelHoverArea*, HoverableLabel*> areas[] {
+        { &inputHoverArea, &inputValueLabel },       { &mixHoverArea, &mixValueLabel },
+        { &outputHoverArea, &outputValueLabel },     { &slotHoverAreas[0], &slotValueLabels[0] },
+        { &slotHoverAreas[1], &slotValueLabels[1] }, { &slotHoverAreas[2], &slotValueLabels[2] },
+        { &slotMixHoverAreas[0], &slotMixValueLabels[0] }, { &slotMixHoverAreas[1], &slotMixValueLabels[1] },
+        { &slotMixHoverAreas[2], &slotMixValueLabels[2] }
+    };
+    for (auto [area, label] : areas)
+        area->setBounds (label->getBounds());
+
+    const juce::Font labelFont (12.0f * design.getScale(), juce::Font::plain);
+    for (const auto& binding : valueLabelBindings)
+        binding.label->setFont (labelFont);
+}
+
+void PLTrellionAudioProcessorEditor::layoutPopups()
+{
+    for (auto& popup : hostedPopups)
+        if (popup != nullptr)
+            popup->setBounds (getLocalBounds());
+}
+
+//==============================================================================
+// Painting
 
 void PLTrellionAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xffe8e6e1));
+    g.fillAll (letterboxColour);
+
+    const DesignScale design (getWidth(), getHeight());
+    const auto area = design.getDesignArea();
+    const auto page = pageNumValue != nullptr ? juce::roundToInt (pageNumValue->load()) : 1;
+
+    const auto skin = skinCache.get (page, area.getWidth(), area.getHeight());
+    if (skin.isValid())
+        g.drawImageAt (skin, area.getX(), area.getY());
+
+    paintProgressBars (g, design);
+}
+
+void PLTrellionAudioProcessorEditor::paintProgressBars (juce::Graphics& g, const DesignScale& design) const
+{
+    g.setColour (juce::Colours::white);
+    const std::pair<const L::Box*, float> bars[] { { &L::stutterProgressBar, processor.engine.getStutterProgress() },
+                                                   { &L::refreshProgressBar, processor.engine.getRefreshProgress() } };
+    for (auto [box, progress] : bars)
+    {
+        const auto r = design.placeExactly (*box);
+        g.fillRect (r.withWidth (r.getWidth() * clampedProgress (progress)));
+    }
+}
+
+void PLTrellionAudioProcessorEditor::timerCallback()
+{
+    repaint();
+}
+
+//==============================================================================
+// Value labels
+
+std::array<PLTrellionAudioProcessorEditor::ValueLabelBinding, 9> PLTrellionAudioProcessorEditor::makeValueLabelBindings()
+{
+    using M = ValueText::MinusInfinity;
+    return { {
+        { &inputValueLabel, &inputSlider, M::below, M::below },
+        { &mixValueLabel, &mixSlider, M::never, M::never },
+        { &outputValueLabel, &outputSlider, M::below, M::below },
+        { &slotValueLabels[0], &slotKnobs[0], M::atOrBelow, M::below },
+        { &slotMixValueLabels[0], &slotMixKnobs[0], M::never, M::never },
+        { &slotValueLabels[1], &slotKnobs[1], M::atOrBelow, M::below },
+        { &slotMixValueLabels[1], &slotMixKnobs[1], M::never, M::never },
+        { &slotValueLabels[2], &slotKnobs[2], M::atOrBelow, M::below },
+        { &slotMixValueLabels[2], &slotMixKnobs[2], M::never, M::never },
+    } };
+}
+
+void PLTrellionAudioProcessorEditor::showValueLabel (HoverableLabel* label)
+{
+    if (label == nullptr || label->isVisible())
+        return;
+
+    for (const auto& binding : valueLabelBindings)
+        if (binding.label == label)
+            label->setText (ValueText::format (binding.control->getValue(), binding.control->getTextValueSuffix(), binding.whenShown),
+                            juce::dontSendNotification);
+
+    label->setVisible (true);
+    label->toFront (false);
+}
+
+void PLTrellionAudioProcessorEditor::updateValueLabels()
+{
+    for (const auto& binding : valueLabelBindings)
+        if (binding.label->isVisible())
+            binding.label->setText (ValueText::format (binding.control->getValue(), binding.control->getTextValueSuffix(), binding.whenUpdated),
+                                    juce::dontSendNotification);
+}
+
+void PLTrellionAudioProcessorEditor::sliderValueChanged (juce::Slider*)
+{
+    updateValueLabels();
+}
+
+//==============================================================================
+// Popups
+
+void PLTrellionAudioProcessorEditor::hideMainControls()
+{
+    setSlotControlsVisible (false);
+    setSliderControlsVisible (false);
+    hideValueLabels();
+    setCentreButtonsVisible (false);
+}
+
+void PLTrellionAudioProcessorEditor::showMainControls()
+{
+    // The value labels stay hidden: they appear on hover.
+    setSlotControlsVisible (true);
+    setSliderControlsVisible (true);
+    setCentreButtonsVisible (true);
+}
+
+void PLTrellionAudioProcessorEditor::setSlotControlsVisible (bool visible)
+{
+    for (size_t k = 0; k < slotKnobs.size(); ++k)
+        for (juce::Component* c : { (juce::Component*) &slotKnobs[k], (juce::Component*) &slotMixKnobs[k],
+                                    (juce::Component*) &slotHoverAreas[k], (juce::Component*) &slotMixHoverAreas[k] })
+            c->setVisible (visible);
+}
+
+void PLTrellionAudioProcessorEditor::setSliderControlsVisible (bool visible)
+{
+    for (juce::Component* c : { (juce::Component*) &inputSlider, (juce::Component*) &mixSlider, (juce::Component*) &outputSlider,
+                                (juce::Component*) &inputHoverArea, (juce::Component*) &mixHoverArea, (juce::Component*) &outputHoverArea })
+        c->setVisible (visible);
+}
+
+void PLTrellionAudioProcessorEditor::setCentreButtonsVisible (bool visible)
+{
+    aiGenButton.setVisible (visible);
+}
+
+void PLTrellionAudioProcessorEditor::hideValueLabels()
+{
+    for (const auto& binding : valueLabelBindings)
+        binding.label->setVisible (false);
+}
+
+void PLTrellionAudioProcessorEditor::hostPopup (juce::Component& popup)
+{
+    popup.setVisible (false);
+    addChildComponent (popup);
+    popup.setBounds (getLocalBounds());
+    hostedPopups.emplace_back (&popup);
+}
+
+void PLTrellionAudioProcessorEditor::openPopupOverEditor (juce::Component& popup)
+{
+    popup.setBounds (getLocalBounds());
+    popup.setVisible (true);
+    popup.toFront (false);
+    repaint();
+}
+
+void PLTrellionAudioProcessorEditor::onAiGenClicked()
+{
+    openAiGenPopup();
+}
+
+void PLTrellionAudioProcessorEditor::openAiGenPopup()
+{
+    // The AI GEN popup opens here once it is hosted: its showPopup hides the main controls,
+    // then openPopupOverEditor lays it over the window.
 }

@@ -1,19 +1,156 @@
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include "../processor/ParamIDs.h"
+#include "DesignScale.h"
+#include "ScaledSkinCache.h"
+#include "ValueText.h"
+#include "controls/BurgerMenuButtonLookAndFeel.h"
+#include "controls/GearButtonLookAndFeel.h"
+#include "controls/HorizontalSliderLookAndFeel.h"
+#include "controls/HoverableLabel.h"
+#include "controls/HoverableSlider.h"
+#include "controls/LabelHoverArea.h"
+#include "controls/LargeKnobLookAndFeel.h"
+#include "controls/PageNumButtonLookAndFeel.h"
+#include "controls/PresetDropdownLookAndFeel.h"
+#include "controls/PresetNavButtonLookAndFeel.h"
+#include "controls/PresetSaveButtonLookAndFeel.h"
+#include "controls/RangeKnobSlider.h"
+#include "controls/SmallKnobLookAndFeel.h"
+#include "controls/SyncButtonLookAndFeel.h"
+#include "controls/ValueLabelOwner.h"
 
 class PLTrellionAudioProcessor;
 
-// The plug-in window.
-class PLTrellionAudioProcessorEditor : public juce::AudioProcessorEditor
+// The plug-in window: the fixed 800 x 600 design scaled into the window and centred, the page
+// skin behind it, and the controls on top. Children carry component IDs named after their
+// members, so tests and tools can find them.
+//
+// Each area of the window (sliders, module slots, centre buttons, value labels) has its own
+// set-up, layout and visibility functions, called from buildInterface, resized and
+// hideMainControls / showMainControls; every area places itself from DesignLayout through
+// DesignScale, the same numbers the skin tool draws from.
+class PLTrellionAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                       private juce::Timer,
+                                       private juce::Slider::Listener,
+                                       public ValueLabelOwner
 {
 public:
     PLTrellionAudioProcessorEditor (PLTrellionAudioProcessor&, juce::AudioProcessorValueTreeState&);
     ~PLTrellionAudioProcessorEditor() override;
 
     void paint (juce::Graphics&) override;
+    void resized() override;
+
+    // Popups hide the main controls while they are open and show them again when they close.
+    void hideMainControls();
+    void showMainControls();
+    // A popup lives as a hidden child for the window's whole life and always covers the window.
+    void hostPopup (juce::Component& popup);
+    // Lays a hosted popup over the whole window and brings it to the front.
+    void openPopupOverEditor (juce::Component& popup);
+
+    void showValueLabel (HoverableLabel* label) override;
+    void updateValueLabels();
+
+    juce::AudioProcessorValueTreeState& getParameters() noexcept { return parameters; }
+
+    // What one module slot edits: the main parameter (with its unit) and the Mix; each has a
+    // Range twin named by appending "Range".
+    struct SlotParameters
+    {
+        juce::String mainId, mixId, suffix;
+    };
+    void bindSlot (int slot, const SlotParameters&);
+
+    static constexpr int timerIntervalMs = 16;
 
 private:
-    PLTrellionAudioProcessor& processor;
+    void timerCallback() override;
+    void sliderValueChanged (juce::Slider*) override;
+
+    void buildInterface();
+    void setupSliders();
+    void setupSlotKnobs();
+    void setupValueLabels();
+    void setupCentreButtons();
+    void attachMainParameters();
+
+    void layoutSliders (const DesignScale&);
+    void layoutSlots (const DesignScale&);
+    void layoutValueLabels (const DesignScale&);
+    void layoutCentreButtons (const DesignScale&);
+    void layoutPopups();
+
+    void setSlotControlsVisible (bool);
+    void setSliderControlsVisible (bool);
+    void setCentreButtonsVisible (bool);
+    void hideValueLabels();
+
+    void paintProgressBars (juce::Graphics&, const DesignScale&) const;
+    void onAiGenClicked();
+    void openAiGenPopup();
+
+    // How a value label reads its control: the unit comes from the control's suffix; the
+    // "-inf dB" test differs between showing and following a module knob.
+    struct ValueLabelBinding
+    {
+        HoverableLabel* label;
+        juce::Slider* control;
+        ValueText::MinusInfinity whenShown, whenUpdated;
+    };
+    std::array<ValueLabelBinding, 9> makeValueLabelBindings();
+
     juce::AudioProcessorValueTreeState& parameters;
+    PLTrellionAudioProcessor& processor;
+
+    // Look-and-feels first, so they outlive every control that uses them.
+    HorizontalSliderLookAndFeel horizontalSliderLookAndFeel;
+    LargeKnobLookAndFeel largeKnobLookAndFeel;
+    SmallKnobLookAndFeel smallKnobLookAndFeel;
+    SyncButtonLookAndFeel syncButtonLookAndFeel;
+    PageNumButtonLookAndFeel pageNumButtonLookAndFeel;
+    GearButtonLookAndFeel gearButtonLookAndFeel;
+    BurgerMenuButtonLookAndFeel burgerMenuLookAndFeel;
+    PresetSaveButtonLookAndFeel presetSaveLookAndFeel;
+    PresetDropdownLookAndFeel presetDropdownLookAndFeel;
+    PresetNavButtonLookAndFeel presetNavLookAndFeel;
+
+    juce::TextButton aiGenButton;
+
+    HoverableLabel inputValueLabel, mixValueLabel, outputValueLabel;
+    std::array<HoverableLabel, 3> slotValueLabels, slotMixValueLabels;
+    LabelHoverArea inputHoverArea, mixHoverArea, outputHoverArea;
+    std::array<LabelHoverArea, 3> slotHoverAreas, slotMixHoverAreas;
+
+    HoverableSlider inputSlider { this, &inputValueLabel };
+    HoverableSlider mixSlider { this, &mixValueLabel };
+    HoverableSlider outputSlider { this, &outputValueLabel };
+    std::array<RangeKnobSlider, 3> slotKnobs {
+        RangeKnobSlider { this, &slotValueLabels[0], parameters, ParamIDs::gateThreshold, ParamIDs::gateThresholdRange },
+        RangeKnobSlider { this, &slotValueLabels[1], parameters, ParamIDs::sidechainVol, ParamIDs::sidechainVolRange },
+        RangeKnobSlider { this, &slotValueLabels[2], parameters, ParamIDs::fadeVol, ParamIDs::fadeVolRange }
+    };
+    std::array<RangeKnobSlider, 3> slotMixKnobs {
+        RangeKnobSlider { this, &slotMixValueLabels[0], parameters, ParamIDs::gateMix, ParamIDs::gateMixRange },
+        RangeKnobSlider { this, &slotMixValueLabels[1], parameters, ParamIDs::sidechainMix, ParamIDs::sidechainMixRange },
+        RangeKnobSlider { this, &slotMixValueLabels[2], parameters, ParamIDs::fadeMix, ParamIDs::fadeMixRange }
+    };
+
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    std::unique_ptr<SliderAttachment> inputAttachment, mixAttachment, outputAttachment;
+    std::array<std::unique_ptr<SliderAttachment>, 3> slotKnobAttachments, slotMixAttachments;
+
+    const std::array<ValueLabelBinding, 9> valueLabelBindings = makeValueLabelBindings();
+
+    ScaledSkinCache skinCache;
+    const std::atomic<float>* pageNumValue = parameters.getRawParameterValue (ParamIDs::pageNum);
+    std::vector<juce::Component::SafePointer<juce::Component>> hostedPopups;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PLTrellionAudioProcessorEditor)
 };

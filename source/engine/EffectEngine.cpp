@@ -241,11 +241,28 @@ void EffectEngine::process (juce::AudioBuffer<float>& buffer, float hostBpm, boo
     }
 
     if (isModuleActive ((int) EffectModuleId::limiter))
+        processLimiterBlock (buffer, recording ? recordPosition : playPosition, stutterLength, refreshPosition, refreshLength);
+}
+
+void EffectEngine::processLimiterBlock (juce::AudioBuffer<float>& buffer, int stutterPos, int stutterLen, int refreshPos, int refreshLen) noexcept
+{
+    if (limiter.frame.takeResetRequest())
+        limiter.reset();
+    limiter.process (buffer, stutterPos, stutterLen, refreshPos, refreshLen);
+
+    bool bad = false;
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
     {
-        if (limiter.frame.takeResetRequest())
-            limiter.reset();
-        limiter.process (buffer, recording ? recordPosition : playPosition, stutterLength, refreshPosition, refreshLength);
+        auto* data = buffer.getWritePointer (ch);
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (data[i]))
+            {
+                data[i] = 0.0f;
+                bad = true;
+            }
     }
+    if (bad)
+        limiter.frame.requestReset();
 }
 
 //==============================================================================

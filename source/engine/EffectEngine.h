@@ -77,11 +77,15 @@ public:
     float processModuleChain (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen,
                               bool isPlaying, int frameIndex) noexcept;
 
+    // The limiter over a whole block, guarded like the per-sample chain.
+    void processLimiterBlock (juce::AudioBuffer<float>& buffer, int stutterPos, int stutterLen, int refreshPos, int refreshLen) noexcept;
+
     ModuleFrame& getFrame (int module) noexcept { return *frames[(size_t) module]; }
     const ModuleFrame& getFrame (int module) const noexcept { return *frames[(size_t) module]; }
 
     int getStutterLength() const noexcept { return stutterLength; }
     int getRefreshLength() const noexcept { return refreshLength; }
+    int getRefreshPosition() const noexcept { return refreshPosition; }
     int getCaptureCapacity() const noexcept { return captureBuffer.getNumSamples(); }
     float getTempo() const noexcept { return bpm; }
     static bool equalsAtTwoDecimals (float a, float b) noexcept;

@@ -62,7 +62,8 @@ namespace detail
 constexpr std::array<ParamSpec, ParamIndex::count> buildParameterTable()
 {
     std::array<ParamSpec, ParamIndex::count> t {};
-    int i = 0, module = -1, slot = 0;
+    std::size_t i = 0;
+    int module = -1, slot = 0;
 
     t[i++] = ParamSpec { "currentPresetIndex", "Current Preset Index", ParamKind::Int, ParamRole::Global, -1, -1.0f, 1000.0f, 1.0f, -1.0f };
 

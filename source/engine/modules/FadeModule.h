@@ -1,14 +1,27 @@
 #pragma once
 
+#include "../EdgeRamp.h"
 #include "ModuleFrame.h"
 
-// Its effect stage is not built yet: the frame's gains and mix law apply to the unchanged signal.
+// Volume sweep: over each slice or cycle the volume moves from its value to its Range value
+// along the chosen curve, with 10 ms edge ramps. It keeps no running state.
 class FadeModule
 {
 public:
+    enum Curve { linear = 0, quadratic = 1, sCurve = 2 };
+
     ModuleFrame frame { EffectModuleId::fade };
 
     void prepare (const juce::dsp::ProcessSpec& spec);
-    void reset();
+    // Nothing to clear; present so the engine can treat every module alike.
+    void reset() {}
     float processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen);
+
+    static float applyCurve (float p, int curve) noexcept;
+
+    // The Follow progress of the fade's knobs, reshaped by the selected curve.
+    float getCurvedProgress (const SlicePosition& pos) const noexcept;
+
+private:
+    EdgeRamp edgeRamp;
 };

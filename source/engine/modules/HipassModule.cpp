@@ -3,12 +3,16 @@
 void HipassModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     frame.sampleRate = (float) spec.sampleRate;
+    filter.prepare (spec.sampleRate);
     reset();
 }
 
-void HipassModule::reset() {}
-
-float HipassModule::processSample (float x, int, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+void HipassModule::reset()
 {
-    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::gainedCrossfade, [] (float xin, float) { return xin; });
+    filter.reset (frame);
+}
+
+float HipassModule::processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+{
+    return filter.processSample (frame, x, channel, { stutterPos, stutterLen, refreshPos, refreshLen });
 }

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "ModuleFrame.h"
+#include "ResonantPassFilter.h"
 
-// Its effect stage is not built yet: the frame's gains and mix law apply to the unchanged signal.
+// Resonant high-pass filter with a slope of five steps and a clipper after the cascade.
 class HipassModule
 {
 public:
     ModuleFrame frame { EffectModuleId::hipass };
+    ResonantPassFilter filter { ResonantPassFilter::Type::highPass,
+                                { slotOf (ParamIndex::hipassFreq), slotOf (ParamIndex::hipassQ), slotOf (ParamIndex::hipassSlope) } };
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();

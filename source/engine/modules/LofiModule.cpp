@@ -10,5 +10,5 @@ void LofiModule::reset() {}
 
 float LofiModule::processSample (float x, int, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
 {
-    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::gainedCrossfade, [] (float xin, float) { return xin; });
+    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::gainedDryCrossfade, [] (float xin, float) { return xin; });
 }

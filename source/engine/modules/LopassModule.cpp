@@ -3,12 +3,16 @@
 void LopassModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     frame.sampleRate = (float) spec.sampleRate;
+    filter.prepare (spec.sampleRate);
     reset();
 }
 
-void LopassModule::reset() {}
-
-float LopassModule::processSample (float x, int, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+void LopassModule::reset()
 {
-    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::gainedCrossfade, [] (float xin, float) { return xin; });
+    filter.reset (frame);
+}
+
+float LopassModule::processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+{
+    return filter.processSample (frame, x, channel, { stutterPos, stutterLen, refreshPos, refreshLen });
 }

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "ModuleFrame.h"
+#include "ResonantPassFilter.h"
 
-// Its effect stage is not built yet: the frame's gains and mix law apply to the unchanged signal.
+// Resonant low-pass filter with a slope of five steps and a clipper after the cascade.
 class LopassModule
 {
 public:
     ModuleFrame frame { EffectModuleId::lopass };
+    ResonantPassFilter filter { ResonantPassFilter::Type::lowPass,
+                                { slotOf (ParamIndex::lopassFreq), slotOf (ParamIndex::lopassQ), slotOf (ParamIndex::lopassSlope) } };
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();

@@ -19,13 +19,17 @@ float applyMixLaw (MixLaw law, float x, float xin, float wet, float m, float out
         case MixLaw::wetSideOutput:   return (1.0f - m) * xin + m * outGain * wet;
         case MixLaw::gainedCrossfade: return outGain * ((1.0f - m) * xin + m * wet);
         case MixLaw::addedWet:        return outGain * (xin + m * wet);
+        case MixLaw::gainedDryCrossfade:
+            m = juce::jlimit (0.0f, 1.0f, m);
+            return outGain * ((1.0f - m) * x + m * wet);
     }
     return x;
 }
 
 float applyMixOff (MixLaw law, float x, float xin, float outGain) noexcept
 {
-    return (law == MixLaw::dryCrossfade || law == MixLaw::dryCrossfadeClamped) ? x : outGain * xin;
+    const bool dry = law == MixLaw::dryCrossfade || law == MixLaw::dryCrossfadeClamped || law == MixLaw::gainedDryCrossfade;
+    return dry ? x : outGain * xin;
 }
 
 ModuleFrame::ModuleFrame (EffectModuleId moduleId) : id (moduleId)

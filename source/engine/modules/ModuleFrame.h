@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <utility>
 #include <juce_dsp/juce_dsp.h>
 #include "EffectModuleId.h"
 #include "../../processor/ParameterTable.h"
@@ -13,7 +14,15 @@ struct SlicePosition
     int stutterPos = 0, stutterLen = 1, refreshPos = 0, refreshLen = 1;
 };
 
-enum class MixLaw { dryCrossfade, dryCrossfadeClamped, wetSideOutput, gainedCrossfade, addedWet };
+enum class MixLaw
+{
+    dryCrossfade,        // (1 - m) x + m outGain wet
+    dryCrossfadeClamped, // the same with m limited to 0..1
+    wetSideOutput,       // (1 - m) xin + m outGain wet
+    gainedCrossfade,     // outGain ((1 - m) xin + m wet)
+    addedWet,            // outGain (xin + m wet)
+    gainedDryCrossfade   // outGain ((1 - m) x + m wet), m limited to 0..1; mix off gives x
+};
 
 // Gain of a decibel value; -100 dB and below are silence.
 inline float decibelsToGain (float dB) noexcept
@@ -25,6 +34,14 @@ inline float decibelsToGain (float dB) noexcept
 inline float decibelsToGainWithFloor (float gain, float dB) noexcept
 {
     return (dB <= -60.1f || dB <= -100.0f) ? 0.0f : gain * std::pow (10.0f, dB * 0.05f);
+}
+
+// One step of a knob smoother: the knob's current value becomes the target (restarting the
+// ramp when it moved) and the next value is taken.
+inline float nextSmoothed (juce::SmoothedValue<float>& smoother, float target) noexcept
+{
+    smoother.setTargetValue (target);
+    return smoother.getNextValue();
 }
 
 inline float gainToDecibels (float x, float floor) noexcept
@@ -43,6 +60,25 @@ inline float getModulatedValue (float value, float rangeValue, float progress, f
         return value;
     return value + (rangeValue - value) * progress;
 }
+
+// A decibel-to-gain conversion that only recomputes when the decibel value changes: knobs
+// mostly sit still, and the conversion runs for every sample of every channel.
+class CachedGain
+{
+public:
+    float operator() (float dB) noexcept
+    {
+        if (dB != lastDb)
+        {
+            lastDb = dB;
+            lastGain = decibelsToGain (dB);
+        }
+        return lastGain;
+    }
+
+private:
+    float lastDb = 0.0f, lastGain = 1.0f;
+};
 
 // Mix laws: x is the module's input, xin the gained input, m the mix as a fraction.
 float applyMixLaw (MixLaw law, float x, float xin, float wet, float m, float outGain) noexcept;
@@ -85,16 +121,23 @@ public:
     // The shared skeleton of one sample: Inactive passes x, mix off skips the effect, otherwise
     // effect (xin) gives the wet signal that the mix law combines.
     template <typename Effect>
-    float process (float x, const SlicePosition& pos, MixLaw law, Effect&& effect) const
+    float process (float x, const SlicePosition& pos, MixLaw law, Effect&& effect)
     {
         const int mode = getFollowMode();
         if (mode == followInactive)
             return x;
 
-        const float p = getFollowProgress (mode, pos);
-        const float xin = x * decibelsToGain (modulated (inputSlotIndex, p));
+        return processAtProgress (x, getFollowProgress (mode, pos), law, std::forward<Effect> (effect));
+    }
+
+    // The same skeleton for a module that reshapes the sweep progress p itself; the caller has
+    // already let an Inactive module pass.
+    template <typename Effect>
+    float processAtProgress (float x, float p, MixLaw law, Effect&& effect)
+    {
+        const float xin = x * inputGain (modulated (inputSlotIndex, p));
         const float m = modulated (mixSlotIndex, p);
-        const float outGain = decibelsToGain (modulated (outputSlotIndex, p));
+        const float outGain = outputGain (modulated (outputSlotIndex, p));
 
         if (std::abs (m) < 0.001f)
             return applyMixOff (law, x, xin, outGain);
@@ -103,6 +146,9 @@ public:
     }
 
     float sampleRate = 44100.0f;
+
+    // Audio-thread caches of the Input and Output gains.
+    CachedGain inputGain, outputGain;
 
 private:
     EffectModuleId id;

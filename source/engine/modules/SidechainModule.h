@@ -1,16 +1,38 @@
 #pragma once
 
+#include <array>
+#include "../EdgeRamp.h"
 #include "ModuleFrame.h"
 
-// Its effect stage is not built yet: the frame's gains and mix law apply to the unchanged signal.
+// Ducking without a sidechain input: the signal is multiplied by one of seven one-second gain
+// shapes stretched over the current slice or cycle, with a volume and 10 ms edge ramps on top.
+// Its four knobs glide through 50 ms smoothers.
 class SidechainModule
 {
 public:
+    static constexpr int numShapes = 7;
+
+    SidechainModule();
+
     ModuleFrame frame { EffectModuleId::sidechain };
 
     void prepare (const juce::dsp::ProcessSpec& spec);
-    // A change of Follow mode restarts the shape; the reset itself runs on the audio thread.
+    // A change of Follow mode restarts the smoothers; the reset itself runs on the audio thread.
     void setFollowMode (int mode) noexcept;
     void reset();
-    float processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen, bool isPlaying, int engineStutterLength, int engineRefreshLength);
+    float processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen,
+                         bool isPlaying, int engineStutterLength, int engineRefreshLength);
+
+    const juce::AudioBuffer<float>& getShapeBuffer (int index) const noexcept;
+    // The gain of a shape at a position of a slice or cycle of len samples: the whole shape
+    // spans len, read with linear interpolation.
+    float readShape (int shapeIndex, int pos, int len) const noexcept;
+
+private:
+    static void loadShape (juce::AudioFormatManager& formats, const void* data, size_t size, juce::AudioBuffer<float>& shape);
+
+    int lastStutterPos = 0, lastRefreshPos = 0;
+    EdgeRamp edgeRamp;
+    juce::SmoothedValue<float> mixSmoother, volSmoother, inputSmoother, outputSmoother;
+    std::array<juce::AudioBuffer<float>, numShapes> shapes;
 };

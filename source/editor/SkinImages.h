@@ -1,0 +1,14 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// The embedded pictures: eight page skins and the two popup backgrounds, 3200 x 2400 each,
+// decoded once and then served by JUCE's image cache.
+class SkinImages
+{
+public:
+    // Pages 1..8; any other page gets page 1's skin.
+    static juce::Image getPageSkin (int page);
+    static juce::Image getFxPopupBackground();
+    static juce::Image getAiGenPopupBackground();
+};

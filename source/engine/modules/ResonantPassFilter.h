@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include "BiquadStage.h"
+#include "ModuleFrame.h"
+
+// The shared body of the low-pass and high-pass modules: smoothed Freq and Q, a slope of five
+// steps built from four cascaded stages (one cascade for even channels, one for odd), and a
+// cubic clipper after the cascade.
+class ResonantPassFilter
+{
+public:
+    enum class Type { lowPass, highPass };
+    using Cascade = std::array<BiquadStage, 4>;
+
+    // Where the module's frame stores Freq (its twin next to it), Q (likewise) and Slope.
+    struct KnobSlots { int freq, q, slope; };
+
+    ResonantPassFilter (Type filterType, KnobSlots knobSlots) : type (filterType), slots (knobSlots) {}
+
+    // The module's whole sample: frame skeleton, gained crossfade, this filter as the effect.
+    float processSample (ModuleFrame& frame, float x, int channel, const SlicePosition& pos) noexcept;
+
+    void prepare (double sampleRate);
+    // Clears both cascades and designs them for the frame's knob values, without a ramp.
+    void reset (const ModuleFrame& frame) noexcept;
+
+    // One sample of the effect: the smoothers step toward the modulated knobs, the cascades are
+    // redesigned when Freq, Q or Slope moved, and xin runs through the channel's cascade.
+    float processWet (float xin, int channel, float freq, float q, int slope) noexcept;
+
+    void updateCoefficients (float freq, float q, int slope) noexcept;
+    void designCascade (Cascade& cascade, float freq, float q, int slope) noexcept;
+    float processCascade (float x, int channel) noexcept;
+    static float softClip (float y) noexcept;
+
+    // The frequency and Q a request would be designed at.
+    float limitFrequency (float freq) const noexcept;
+    static float limitQ (float q) noexcept { return juce::jlimit (0.1f, 18.0f, q); }
+
+private:
+    BiquadStage::SecondOrder pass (float freq, float q) const noexcept;
+    BiquadStage::FirstOrder firstOrderPass (float freq) const noexcept;
+
+    Type type;
+    KnobSlots slots;
+    float sampleRate = 0.0f;
+    std::array<Cascade, 2> cascades;
+    juce::SmoothedValue<float> freqSmoother, qSmoother;
+    float lastFrequency = 0.0f, lastQ = 0.0f;
+    int lastSlope = -1;
+};

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
+#include "editor/PLTrellionAudioProcessorEditor.h"
+#include "processor/PLTrellionAudioProcessor.h"
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace
+{
+void dispatchPendingMessages()
+{
+    for (int i = 0; i < 200 && juce::dispatchNextMessageOnSystemQueue (true); ++i) {}
+}
+} // namespace
+
+// The window opens and closes again and again while the audio thread processes and another
+// thread automates parameters, the page included.
+TEST (EditorLifetime, OpenAndCloseUnderLoad)
+{
+    PLTrellionAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+    std::atomic<bool> stop { false };
+
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> block (2, 256);
+        juce::MidiBuffer midi;
+        while (! stop.load())
+        {
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < block.getNumSamples(); ++i)
+                    block.setSample (c, i, 0.25f * std::sin ((float) i * 0.05f));
+            processor.processBlock (block, midi);
+        }
+    });
+
+    std::thread automation ([&] {
+        const char* ids[] { "pageNum", "input", "mix", "gateThreshold", "gateThresholdRange", "stutterSync", "sidechainVol" };
+        juce::Random random (42);
+        while (! stop.load())
+            for (auto* id : ids)
+                if (auto* p = processor.parameters.getParameter (id))
+                    p->setValueNotifyingHost (random.nextFloat());
+    });
+
+    for (int i = 0; i < 100; ++i)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+        ASSERT_NE (editor, nullptr);
+        editor->setSize (400 + (i % 5) * 300, 300 + (i % 4) * 300);
+        (void) editor->createComponentSnapshot (editor->getLocalBounds().withSizeKeepingCentre (200, 150));
+        dispatchPendingMessages();
+        processor.editorBeingDeleted (editor.get());
+        editor.reset();
+        dispatchPendingMessages();
+    }
+
+    stop.store (true);
+    audio.join();
+    automation.join();
+}

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+#include "ModuleSignals.h"
+#include "engine/modules/FadeModule.h"
+
+using namespace ModuleSignals;
+
+namespace
+{
+struct Fade
+{
+    Fade (double rate, int follow, float volDb, float volRangeDb, float curve)
+    {
+        setKnob (module.frame, ParamIndex::fadeMix, 100.0f);
+        setKnob (module.frame, ParamIndex::fadeVol, volDb, volRangeDb);
+        setWhole (module.frame, ParamIndex::fadeCurve, curve);
+        module.frame.setFollowMode (follow);
+        module.prepare (spec (rate));
+    }
+
+    float at (float x, int pos, int len) { return module.processSample (x, 0, pos, len, pos, len); }
+
+    FadeModule module;
+};
+} // namespace
+
+TEST (FadeModule, CurvesShapeTheVolumeSweep)
+{
+    // Volume sweeps -60.1 dB -> 0 dB; the output level in dB is -60.1 x (1 - curve (p)).
+    struct Case { float curve; double p; double curved; };
+    const double s25 = (std::sin (-0.25 * juce::MathConstants<double>::pi) + 1.0) * 0.5;
+    const Case cases[] = {
+        { 0.0f, 0.5, 0.5 },  { 1.0f, 0.5, 0.25 },   { 2.0f, 0.5, 0.5 },
+        { 0.0f, 0.25, 0.25 }, { 1.0f, 0.25, 0.0625 }, { 2.0f, 0.25, s25 },
+        { 2.0f, 0.75, 1.0 - s25 }, // the S-curve is symmetric about mid-slice
+        { 1.7f, 0.5, 0.25 },       // a fractional curve acts as its whole part
+    };
+
+    const int len = 48000;
+    for (const auto& c : cases)
+    {
+        for (int follow : { followStutter, followRefresh })
+        {
+            Fade fade (48000.0, follow, -60.1f, 0.0f, c.curve);
+            const float y = fade.at (1.0f, (int) (c.p * len), len);
+            EXPECT_NEAR (toDecibels (y), -60.1 * (1.0 - c.curved), 0.01) << "curve " << c.curve << " p " << c.p;
+        }
+    }
+}
+
+TEST (FadeModule, RampsAtTheEdges)
+{
+    // With value and twin equal the curve has no effect and only the 10 ms ramps act.
+    const int len = 9600, r = 480;
+    const double halfPi = juce::MathConstants<double>::halfPi;
+    struct Case { int follow; int pos; double expected; };
+    const Case cases[] = {
+        { followStutter, 0, 0.0 },
+        { followStutter, r / 3, std::sin (halfPi / 3.0) },
+        { followStutter, len / 2, 1.0 },
+        { followStutter, len - r / 3, std::cos (halfPi * 2.0 / 3.0) },
+        { followRefresh, r / 3, std::sin (halfPi / 3.0) },
+        { followRefresh, len - r / 3, std::pow (std::cos (halfPi * 2.0 / 3.0), 2.0) },
+        { followRefresh, len - 1, std::pow (std::cos (halfPi * (r - 1.0) / r), 2.0) },
+    };
+
+    for (const auto& c : cases)
+    {
+        Fade fade (48000.0, c.follow, -6.0f, -6.0005f, 0.0f);
+        EXPECT_NEAR (fade.at (1.0f, c.pos, len), c.expected * decibelsToGain (-6.0f), 1.0e-5) << c.follow << " at " << c.pos;
+    }
+}
+
+TEST (FadeModule, PassesWhenInactiveOrWithoutLengths)
+{
+    struct Case { int follow; int stutterLen, refreshLen; float mix; double expected; };
+    const Case cases[] = {
+        { followInactive, 4800, 4800, 100.0f, 0.3 },
+        { followStutter, 0, 4800, 100.0f, 0.3 },
+        { followStutter, 4800, 0, 100.0f, 0.3 },
+        { followStutter, 4800, 4800, 0.0f, 0.3 * decibelsToGain (6.0f) * decibelsToGain (-3.0f) }, // mix off: gains only
+    };
+    for (const auto& c : cases)
+    {
+        Fade fade (48000.0, c.follow, -60.1f, -60.1f, 0.0f);
+        setKnob (fade.module.frame, ParamIndex::fadeMix, c.mix);
+        setKnob (fade.module.frame, ParamIndex::fadeInput, 6.0f);
+        setKnob (fade.module.frame, ParamIndex::fadeOutput, -3.0f);
+        EXPECT_NEAR (fade.module.processSample (0.3f, 0, 2400, c.stutterLen, 2400, c.refreshLen), c.expected, 1.0e-6);
+    }
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+#include "engine/EffectEngine.h"
+
+// One module of an engine behind a uniform call, so one suite can run over all 24.
+struct ModuleUnderTest
+{
+    const char* name;
+    int id;
+    ModuleFrame* frame;
+    std::function<void (const juce::dsp::ProcessSpec&)> prepare;
+    std::function<void()> reset;
+    std::function<float (float x, int channel, const SlicePosition& pos)> process;
+};
+
+std::vector<ModuleUnderTest> allModules (EffectEngine& engine);

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+#include "ModuleSignals.h"
+#include "engine/modules/SidechainModule.h"
+#include "processor/PLTrellionAudioProcessor.h"
+
+using namespace ModuleSignals;
+
+namespace
+{
+// The landmarks each embedded shape was drawn through.
+struct Landmarks { double start, low, lowMs, halfMs, fullFromMs, fullToMs, end; };
+const Landmarks landmarks[] = {
+    { 0.392, 0.000, 14, 311, 500, 992, 0.394 },
+    { 0.130, 0.018, 81, 223, 463, 990, 0.131 },
+    { 0.137, 0.013, 58, 192, 460, 995, 0.139 },
+    { 0.070, 0.000, 19, 178, 427, 995, 0.071 },
+    { 0.066, 0.007, 8, 105, 273, 995, 0.067 },
+    { 0.244, 0.000, 48, 318, 662, 992, 0.246 },
+    { 0.062, 0.000, 19, 311, 464, 992, 0.063 },
+};
+
+double msOf (int sample) { return sample * 1000.0 / 44100.0; }
+
+// The shape's gain at a phase of 0..1, interpolated in double precision from the file's samples.
+double shapeAt (const juce::AudioBuffer<float>& shape, double phase)
+{
+    const int n = shape.getNumSamples();
+    const double t = n * phase;
+    const int i0 = (int) std::floor (t);
+    const double frac = t - i0;
+    return (1.0 - frac) * shape.getSample (0, i0 % n) + frac * shape.getSample (0, (i0 + 1) % n);
+}
+
+// A sidechain at full mix and unity gains with a chosen shape and volume.
+struct Sidechain
+{
+    Sidechain (double rate, int shape, int follow, float volDb = 0.0f)
+    {
+        setKnob (module.frame, ParamIndex::sidechainMix, 100.0f);
+        setKnob (module.frame, ParamIndex::sidechainVol, volDb);
+        setWhole (module.frame, ParamIndex::sidechainShape, (float) shape);
+        module.frame.setFollowMode (follow);
+        module.prepare (spec (rate));
+    }
+
+    // One sample at a slice position (Stutter) or cycle position (Refresh).
+    float at (float x, int pos, int len, bool playing = true)
+    {
+        return module.processSample (x, 0, pos, len, pos, len, playing, len, len);
+    }
+
+    SidechainModule module;
+};
+} // namespace
+
+TEST (SidechainShapes, EmbeddedFilesMeetTheirLandmarks)
+{
+    SidechainModule module;
+    for (int k = 0; k < SidechainModule::numShapes; ++k)
+    {
+        SCOPED_TRACE (k);
+        const auto& shape = module.getShapeBuffer (k);
+        const auto& mark = landmarks[k];
+        ASSERT_EQ (shape.getNumChannels(), 2);
+        ASSERT_EQ (shape.getNumSamples(), 44100);
+
+        const float* s = shape.getReadPointer (0);
+        const float fullScale = 32767.0f / 32768.0f; // the largest 16-bit sample
+        int lowest = 0, fullFrom = -1, fullTo = -1, half = -1;
+        for (int i = 0; i < 44100; ++i)
+        {
+            ASSERT_EQ (s[i], shape.getSample (1, i));
+            ASSERT_GE (s[i], 0.0f);
+            if (s[i] < s[lowest]) lowest = i;
+            if (s[i] >= fullScale) { fullTo = i; if (fullFrom < 0) fullFrom = i; }
+        }
+        int lowestEnd = lowest; // the minimum may be a short flat run: take its middle
+        while (lowestEnd + 1 < 44100 && s[lowestEnd + 1] == s[lowest])
+            ++lowestEnd;
+        for (int i = lowest; i < 44100 && half < 0; ++i)
+            if (s[i] >= 0.5f) half = i;
+
+        EXPECT_NEAR (s[0], mark.start, 0.002);
+        EXPECT_NEAR (s[44099], mark.end, 0.002);
+        EXPECT_NEAR (s[lowest], mark.low, 0.002);
+        EXPECT_NEAR (msOf ((lowest + lowestEnd) / 2), mark.lowMs, 1.0);
+        EXPECT_NEAR (msOf (half), mark.halfMs, 1.0);
+        EXPECT_NEAR (msOf (fullFrom), mark.fullFromMs, 2.0);
+        EXPECT_NEAR (msOf (fullTo), mark.fullToMs, 2.0);
+    }
+}
+
+// Outside the 10 ms ramps the output is the input times the shape stretched over the slice or cycle.
+struct FollowCase { int follow; int length; double rate; };
+
+class SidechainFollowsShape : public ::testing::TestWithParam<FollowCase> {};
+
+TEST_P (SidechainFollowsShape, WithinTolerance)
+{
+    const auto c = GetParam();
+    for (int k = 0; k < SidechainModule::numShapes; ++k)
+    {
+        Sidechain sc (c.rate, k, c.follow);
+        const auto& shape = sc.module.getShapeBuffer (k);
+        const int ramp = (int) (c.rate * 0.01);
+        for (int pos = 0; pos < c.length; ++pos)
+        {
+            const float y = sc.at (0.5f, pos, c.length);
+            if (pos >= ramp && pos <= c.length - ramp)
+            {
+                ASSERT_NEAR (y, 0.5 * shapeAt (shape, (double) pos / c.length), 1.0e-4) << "shape " << k << " pos " << pos;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, SidechainFollowsShape, ::testing::Values (FollowCase { followStutter, 11025, 44100.0 },
+                                                                           FollowCase { followStutter, 96000, 48000.0 },
+                                                                           FollowCase { followRefresh, 88200, 44100.0 },
+                                                                           FollowCase { followRefresh, 7000, 96000.0 }),
+                          [] (const auto& testInfo)
+                          {
+                              const auto& c = testInfo.param;
+                              return std::string (c.follow == followStutter ? "slice" : "cycle") + std::to_string (c.length)
+                                   + "_rate" + std::to_string ((int) c.rate);
+                          });
+
+TEST (SidechainModule, ShapeStretchesWithTheSliceLength)
+{
+    // The same fraction of a slice ten times longer reads the same gain, whatever the shape.
+    for (int k = 0; k < SidechainModule::numShapes; ++k)
+    {
+        Sidechain shortSlice (48000.0, k, followStutter), longSlice (48000.0, k, followStutter);
+        for (int pos : { 500, 1493, 2880, 6000, 9000 })
+            EXPECT_NEAR (shortSlice.at (1.0f, pos, 9600), longSlice.at (1.0f, pos * 10, 96000), 1.0e-4) << k << " at " << pos;
+    }
+}
+
+TEST (SidechainModule, VolumeMixAndTransport)
+{
+    struct Case { const char* what; float volDb, mix, inputDb; bool playing; int pos; double expected; };
+    const double shape0AtHalf = SidechainModule().getShapeBuffer (0).getSample (0, 22050);
+    const Case cases[] = {
+        { "bottom volume is silence", -60.1f, 100.0f, 0.0f, true, 24000, 0.0 },
+        { "volume -6 dB", -6.0f, 100.0f, 0.0f, true, 24000, shape0AtHalf * decibelsToGain (-6.0f) },
+        { "half mix", 0.0f, 50.0f, 0.0f, true, 24000, 0.5 + 0.5 * shape0AtHalf },
+        { "stopped: no shape", -6.0f, 100.0f, 0.0f, false, 24000, decibelsToGain (-6.0f) },
+        { "mix at 0.005: input as it came", 0.0f, 0.005f, 12.0f, true, 24000, 1.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        Sidechain sc (48000.0, 0, followStutter, c.volDb);
+        setKnob (sc.module.frame, ParamIndex::sidechainMix, c.mix);
+        setKnob (sc.module.frame, ParamIndex::sidechainInput, c.inputDb);
+        sc.module.reset();
+        EXPECT_NEAR (sc.at (1.0f, c.pos, 48000, c.playing), c.expected, 1.0e-4) << c.what;
+    }
+}
+
+TEST (SidechainModule, RampsAtTheEdges)
+{
+    // Not playing, so the shape is 1 and only the ramps act: a quarter sine in, a quarter cosine
+    // out per slice; over a cycle the fall is the quarter cosine squared.
+    const double rate = 48000.0;
+    const int len = 4800, r = 480;
+    const double halfPi = juce::MathConstants<double>::halfPi;
+    struct Case { int follow; int pos; double expected; };
+    const Case cases[] = {
+        { followStutter, 0, 0.0 },
+        { followStutter, r / 2, std::sin (0.5 * halfPi) },
+        { followStutter, len - r / 2, std::cos (0.5 * halfPi) },
+        { followRefresh, r / 4, std::sin (0.25 * halfPi) },
+        { followRefresh, len - r / 2, std::pow (std::cos (0.5 * halfPi), 2.0) },
+        { followRefresh, len / 2, 1.0 },
+    };
+    for (const auto& c : cases)
+    {
+        Sidechain sc (rate, 0, c.follow);
+        EXPECT_NEAR (sc.at (1.0f, c.pos, len, false), c.expected, 1.0e-4) << c.follow << " at " << c.pos;
+    }
+}
+
+TEST (SidechainModule, FollowChangeResetsOnTheAudioThread)
+{
+    PLTrellionAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    auto& engine = processor.engine;
+    auto& sc = engine.sidechain;
+    setKnob (sc.frame, ParamIndex::sidechainMix, 100.0f);
+    setKnob (sc.frame, ParamIndex::sidechainVol, -60.1f);
+    engine.activateModule ((int) EffectModuleId::sidechain);
+
+    auto chain = [&] { return engine.processModuleChain (1.0f, 0, 100, 4800, 100, 4800, true, 0); };
+    EXPECT_EQ (chain(), 0.0f); // the activation reset put the smoothers on the knobs: fully wet, silent
+
+    // Mix to 0: the smoother glides over 50 ms, so the signal stays almost fully wet.
+    setKnob (sc.frame, ParamIndex::sidechainMix, 0.0f);
+    EXPECT_LT (chain(), 0.01f);
+
+    // The setter only asks for the reset: straight after it the module is still mid-glide...
+    sc.setFollowMode (followRefresh);
+    EXPECT_LT (sc.processSample (1.0f, 0, 100, 4800, 100, 4800, true, 4800, 4800), 0.01f);
+
+    // ...and the engine performs the reset before the module's next sample: mix 0 at once.
+    EXPECT_EQ (chain(), 1.0f);
+}

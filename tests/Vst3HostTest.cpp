@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+#include "render/HostedPlugin.h"
+#include "render/SimulatedPlayHead.h"
+#include "render/TestLoop.h"
+
+// The built bundle, loaded through JUCE's VST3 hosting the way a DAW loads it.
+namespace
+{
+std::unique_ptr<juce::AudioPluginInstance> loadBundle()
+{
+    juce::String error;
+    auto instance = HostedPlugin::load (juce::File (TRELLION_VST3_BUNDLE), 44100.0, 512, error);
+    EXPECT_NE (instance, nullptr) << error;
+    return instance;
+}
+
+using Set = juce::AudioChannelSet;
+juce::AudioProcessor::BusesLayout layoutOf (const Set& in, const Set& out)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (in);
+    layout.outputBuses.add (out);
+    return layout;
+}
+} // namespace
+
+TEST (Vst3Host, DescribesTheEffectAndItsParameters)
+{
+    auto plugin = loadBundle();
+    ASSERT_NE (plugin, nullptr);
+    const auto desc = plugin->getPluginDescription();
+    EXPECT_EQ (desc.name, "Trellion");
+    EXPECT_EQ (desc.manufacturerName, "Pellomar");
+    EXPECT_EQ (desc.version, "2.3.8");
+    EXPECT_FALSE (desc.isInstrument);
+    EXPECT_TRUE (desc.category.contains ("Fx"));
+
+    // Ours plus the wrapper's bypass.
+    EXPECT_EQ (plugin->getParameters().size(), 279);
+    auto* threshold = HostedPlugin::findParameter (*plugin, "gateThreshold");
+    ASSERT_NE (threshold, nullptr);
+    EXPECT_NEAR (threshold->getDefaultValue(), 0.5f, 1e-4);
+    EXPECT_NE (HostedPlugin::findParameter (*plugin, "limiterOutputRange"), nullptr);
+    EXPECT_EQ (plugin->getLatencySamples(), 0);
+}
+
+TEST (Vst3Host, BusLayouts)
+{
+    auto plugin = loadBundle();
+    ASSERT_NE (plugin, nullptr);
+    EXPECT_TRUE (plugin->setBusesLayout (layoutOf (Set::mono(), Set::mono())));
+    EXPECT_TRUE (plugin->setBusesLayout (layoutOf (Set::stereo(), Set::stereo())));
+    EXPECT_FALSE (plugin->checkBusesLayoutSupported (layoutOf (Set::mono(), Set::stereo())));
+}
+
+TEST (Vst3Host, RendersTheLoopWithTheStutterOn)
+{
+    auto plugin = loadBundle();
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_TRUE (plugin->setBusesLayout (layoutOf (Set::stereo(), Set::stereo())));
+    ASSERT_TRUE (HostedPlugin::setParameter (*plugin, "stutterTimeBpm", 13.0f));
+    ASSERT_TRUE (HostedPlugin::setParameter (*plugin, "refreshTimeBpm", 19.0f));
+    EXPECT_FALSE (HostedPlugin::setParameter (*plugin, "noSuchParameter", 1.0f));
+
+    SimulatedPlayHead head;
+    plugin->setPlayHead (&head);
+    plugin->prepareToPlay (44100.0, 512);
+    auto audio = makeTestLoop (44100.0, 120.0, 1);
+    const auto dry = audio;
+    juce::MidiBuffer midi;
+    for (int start = 0; start < audio.getNumSamples(); start += 512)
+    {
+        const int n = std::min (512, audio.getNumSamples() - start);
+        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, n);
+        head.timeInSamples = start;
+        plugin->processBlock (block, midi);
+    }
+    plugin->releaseResources();
+
+    bool finite = true, repeated = true;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            finite = finite && std::isfinite (audio.getSample (ch, i));
+    EXPECT_TRUE (finite);
+    // Slice "1/8" (11025) repeats within the "1/2" cycle: the second eighth echoes the first.
+    for (int i = 1000; i < 10000; i += 97)
+        repeated = repeated && std::abs (audio.getSample (0, 11025 + i) - audio.getSample (0, i)) < 1e-6f;
+    EXPECT_TRUE (repeated);
+    EXPECT_GT (audio.getRMSLevel (0, 0, audio.getNumSamples()), 0.01f);
+    EXPECT_NE (audio.getSample (0, 11025 + 3000), dry.getSample (0, 11025 + 3000));
+}

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The editor under AddressSanitizer (with its leak check): opening and closing the window while
+# the audio thread processes and another thread automates, the widgets, renders and the range
+# knob must give no report.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+export CCACHE_SLOPPINESS=time_macros CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRELLION_ASAN=ON > /dev/null
+cmake --build build-asan --target trellion_tests --parallel "$(nproc)"
+ASAN_OPTIONS="halt_on_error=1:detect_leaks=1" \
+    xvfb-run -a -s "-screen 0 1920x1280x24" \
+    build-asan/tests/trellion_tests --gtest_filter='Editor*:HoverWidgets.*:RangeKnob.*'
