@@ -8,7 +8,7 @@ namespace
 struct FactoryPresetLibrary : ::testing::Test
 {
     juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("trellion-factory", "", false);
+                            .getChildFile ("trellion-factory-" + juce::Uuid().toString()); // unique: ctest runs tests in parallel processes
     PLTrellionAudioProcessor processor;
     PresetManager manager { processor, folder };
     void TearDown() override { folder.deleteRecursively(); }

@@ -13,7 +13,7 @@ namespace
 struct PresetManagerTest : ::testing::Test
 {
     juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("trellion-presets", "", false);
+                          .getChildFile ("trellion-presets-" + juce::Uuid().toString()); // unique: ctest runs tests in parallel processes
     juce::File folder = root.getChildFile ("nested").getChildFile ("PLTrellion Presets");
     PLTrellionAudioProcessor processor;
     std::unique_ptr<PresetManager> manager;
