@@ -7,7 +7,8 @@ file (GLOB TRELLION_RESOURCE_FILES CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/source/resources/*.otf
     ${CMAKE_CURRENT_SOURCE_DIR}/source/resources/*.ttf
     ${CMAKE_CURRENT_SOURCE_DIR}/source/resources/skins/*.png
-    ${CMAKE_CURRENT_SOURCE_DIR}/source/resources/fonts/*.otf)
+    ${CMAKE_CURRENT_SOURCE_DIR}/source/resources/fonts/*.otf
+    ${CMAKE_CURRENT_SOURCE_DIR}/source/resources/presets/*.trlp)
 
 if (NOT TRELLION_RESOURCE_FILES)
     # juce_add_binary_data needs at least one file.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fresh machine to sound: installs the packages, builds the VST3 in Release, installs it into
-# ~/.vst3 and renders the demo loop through it with the stutter on.
+# ~/.vst3 and renders the demo loop through it with the factory preset "12-Gate Pulse".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -12,4 +12,4 @@ rm -rf "$HOME/.vst3/Trellion.vst3"
 cp -r build-release/Trellion_artefacts/Release/VST3/Trellion.vst3 "$HOME/.vst3/"
 echo "installed $HOME/.vst3/Trellion.vst3"
 build-release/tools/trellion-render --plugin "$HOME/.vst3/Trellion.vst3" --bpm 120 --bars 4 \
-    --set stutterTimeBpm=13 --set refreshTimeBpm=19 --output "$PWD/trellion-demo.wav" "$@"
+    --factory 11 --output "$PWD/trellion-demo.wav" "$@"

@@ -1,6 +1,7 @@
 #include "PLTrellionAudioProcessor.h"
 #include "ParameterLayout.h"
 #include "ParamIDs.h"
+#include "ParameterDocument.h"
 #include "../editor/PLTrellionAudioProcessorEditor.h"
 
 namespace
@@ -236,15 +237,15 @@ void PLTrellionAudioProcessor::setFrozen (bool on) noexcept
 void PLTrellionAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     if (auto xml = parameters.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
+        ParameterDocument::writeContainer (*xml, destData);
 }
 
 void PLTrellionAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (parameters.state.getType()))
-            parameters.replaceState (juce::ValueTree::fromXml (*xml));
-    updateEngineParameters();
+    // The blob comes from a project file: anything we refuse leaves the settings as they are.
+    if (auto xml = ParameterDocument::readContainer (data, sizeInBytes, parameters.state.getType()))
+        if (ParameterDocument::apply (parameters, *xml))
+            updateEngineParameters();
 }
 
 juce::AudioProcessorEditor* PLTrellionAudioProcessor::createEditor()

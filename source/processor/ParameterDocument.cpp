@@ -1,0 +1,266 @@
+#include "ParameterDocument.h"
+#include <cstring>
+#include <set>
+
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+#endif
+
+namespace
+{
+const juce::Identifier idAttribute ("id");
+const juce::Identifier valueAttribute ("value");
+
+bool startsWith (const char* text, size_t numBytes, size_t at, const char* prefix) noexcept
+{
+    const auto length = std::strlen (prefix);
+    return at + length <= numBytes && std::memcmp (text + at, prefix, length) == 0;
+}
+
+// Position just after the next occurrence of terminator at or after from, or numBytes.
+size_t skipPast (const char* text, size_t numBytes, size_t from, const char* terminator) noexcept
+{
+    const auto length = std::strlen (terminator);
+    for (size_t i = from; i + length <= numBytes; ++i)
+        if (std::memcmp (text + i, terminator, length) == 0)
+            return i + length;
+    return numBytes;
+}
+
+bool isRegularFile (const juce::File& file)
+{
+   #if JUCE_WINDOWS
+    return file.existsAsFile();
+   #else
+    struct stat info {};
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+   #endif
+}
+} // namespace
+
+//==============================================================================
+bool ParameterDocument::hasSafeStructure (const char* text, size_t numBytes)
+{
+    // A flat scan, so that nothing recursive ever sees a hostile nesting depth. It counts an
+    // element as open unless it is plainly self-closing, which never underestimates the depth
+    // the XML parser will reach.
+    int depth = 0;
+    size_t i = 0;
+    while (i < numBytes)
+    {
+        if (text[i] != '<')
+        {
+            ++i;
+            continue;
+        }
+        if (startsWith (text, numBytes, i, "<!--"))
+        {
+            i = skipPast (text, numBytes, i + 4, "-->");
+            continue;
+        }
+        if (startsWith (text, numBytes, i, "<![CDATA["))
+        {
+            i = skipPast (text, numBytes, i + 9, "]]>");
+            continue;
+        }
+        if (startsWith (text, numBytes, i, "<!"))
+            return false; // DOCTYPE, ENTITY and the rest of DTD syntax
+        if (startsWith (text, numBytes, i, "<?"))
+        {
+            // Only the XML declaration, first in the text. JUCE's parser loops forever on a
+            // processing instruction followed by text inside an element.
+            for (size_t j = 0; j < i; ++j)
+                if (! juce::CharacterFunctions::isWhitespace (text[j]))
+                    return false;
+            i = skipPast (text, numBytes, i + 2, "?>");
+            continue;
+        }
+
+        const bool closing = startsWith (text, numBytes, i, "</");
+        size_t end = i + 1;
+        char quote = 0;
+        for (; end < numBytes; ++end)
+        {
+            const char c = text[end];
+            if (quote != 0)
+            {
+                if (c == quote)
+                    quote = 0;
+            }
+            else if (c == '"' || c == '\'')
+                quote = c;
+            else if (c == '>')
+                break;
+        }
+        const bool selfClosing = end < numBytes && text[end - 1] == '/';
+
+        if (closing)
+            depth = std::max (0, depth - 1);
+        else if (! selfClosing && ++depth > maxNestingDepth)
+            return false;
+        i = end + 1;
+    }
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> ParameterDocument::parse (const void* utf8, size_t numBytes, const juce::Identifier& rootType)
+{
+    if (utf8 == nullptr || numBytes == 0 || numBytes > (size_t) maxDocumentBytes)
+        return {};
+
+    const auto* text = static_cast<const char*> (utf8);
+    // Text that is not UTF-8 would be read as something else than it says, and saved back
+    // as a document that no longer parses.
+    if (! juce::CharPointer_UTF8::isValidString (text, (int) numBytes) || ! hasSafeStructure (text, numBytes))
+        return {};
+
+    juce::XmlDocument document (juce::String::fromUTF8 (text, (int) numBytes));
+    auto element = document.getDocumentElement();
+    if (element == nullptr || ! element->hasTagName (rootType.toString()))
+        return {};
+    return element;
+}
+
+std::unique_ptr<juce::XmlElement> ParameterDocument::readFile (const juce::File& file, const juce::Identifier& rootType)
+{
+    if (! isRegularFile (file))
+        return {};
+    const auto size = file.getSize();
+    if (size <= 0 || size > maxDocumentBytes)
+        return {};
+
+    juce::FileInputStream stream (file);
+    if (! stream.openedOk())
+        return {};
+
+    // The file may have grown since it was measured: never read more than the cap allows.
+    juce::MemoryBlock bytes;
+    stream.readIntoMemoryBlock (bytes, maxDocumentBytes + 1);
+    if (bytes.getSize() > (size_t) maxDocumentBytes)
+        return {};
+    return parse (bytes.getData(), bytes.getSize(), rootType);
+}
+
+std::unique_ptr<juce::XmlElement> ParameterDocument::readContainer (const void* data, int sizeInBytes, const juce::Identifier& rootType)
+{
+    constexpr juce::uint32 magic = 0x21324356; // "VC2!"
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magic)
+        return {};
+
+    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (length <= 0)
+        return {};
+
+    const auto available = std::min (length, sizeInBytes - 8);
+    return parse (juce::addBytesToPointer (data, 8), (size_t) available, rootType);
+}
+
+void ParameterDocument::writeContainer (const juce::XmlElement& document, juce::MemoryBlock& destination)
+{
+    juce::AudioProcessor::copyXmlToBinary (document, destination);
+}
+
+bool ParameterDocument::writeFile (const juce::XmlElement& document, const juce::File& target)
+{
+    if (target == juce::File() || target.isDirectory())
+        return false;
+
+    juce::TemporaryFile temporary (target);
+    {
+        juce::FileOutputStream stream (temporary.getFile());
+        if (stream.failedToOpen())
+            return false;
+        document.writeTo (stream);
+        stream.flush();
+        if (stream.getStatus().failed())
+            return false;
+    }
+    return temporary.overwriteTargetFileWithTemporary();
+}
+
+//==============================================================================
+bool ParameterDocument::isFiniteNumber (const juce::String& text)
+{
+    // Only the plain decimal form the tree writes: JUCE's own number reader would quietly turn
+    // "nan", "inf", hex or trailing junk into some other value.
+    const auto trimmed = text.trim();
+    auto p = trimmed.getCharPointer();
+    auto digits = [&p]
+    {
+        int count = 0;
+        while (juce::CharacterFunctions::isDigit (*p))
+        {
+            ++p;
+            ++count;
+        }
+        return count;
+    };
+
+    if (*p == '+' || *p == '-')
+        ++p;
+    int mantissaDigits = digits();
+    if (*p == '.')
+    {
+        ++p;
+        mantissaDigits += digits();
+    }
+    if (mantissaDigits == 0)
+        return false;
+    if (*p == 'e' || *p == 'E')
+    {
+        ++p;
+        if (*p == '+' || *p == '-')
+            ++p;
+        if (digits() == 0)
+            return false;
+    }
+    if (! p.isEmpty())
+        return false;
+
+    return std::isfinite ((float) trimmed.getDoubleValue());
+}
+
+bool ParameterDocument::apply (juce::AudioProcessorValueTreeState& tree, const juce::XmlElement& document)
+{
+    const auto parsed = juce::ValueTree::fromXml (document);
+    if (! parsed.isValid())
+        return false;
+
+    // The tree's own type, not the document's spelling of it, so later saves still write it.
+    juce::ValueTree state (tree.state.getType());
+    state.copyPropertiesFrom (parsed, nullptr);
+
+    auto currentValue = [&tree] (const juce::String& id) { return (double) tree.getRawParameterValue (id)->load(); };
+
+    std::set<juce::String> named;
+    for (const auto& child : parsed)
+    {
+        auto copy = child.createCopy();
+        const auto id = child.getProperty (idAttribute).toString();
+        if (tree.getParameter (id) != nullptr)
+        {
+            // Not a number we can use: the parameter keeps its value, in the document's place.
+            if (child.hasProperty (valueAttribute) && ! isFiniteNumber (child.getProperty (valueAttribute).toString()))
+                copy.setProperty (valueAttribute, currentValue (id), nullptr);
+            named.insert (id);
+        }
+        // Children we do not know (another version's parameters) are kept for the next save.
+        state.appendChild (copy, nullptr);
+    }
+
+    // Parameters the document does not name keep their values. Naming them with their current
+    // values keeps the tree from resetting them when it reconnects its parameters.
+    for (auto* parameter : tree.processor.getParameters())
+    {
+        const auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        if (ranged == nullptr || named.count (ranged->paramID) != 0 || tree.getParameter (ranged->paramID) == nullptr)
+            continue;
+        juce::ValueTree child ("PARAM");
+        child.setProperty (idAttribute, ranged->paramID, nullptr);
+        child.setProperty (valueAttribute, currentValue (ranged->paramID), nullptr);
+        state.appendChild (child, nullptr);
+    }
+
+    tree.replaceState (state);
+    return true;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// The parameter document: a PARAMETERS element with one PARAM child (id, value) per parameter.
+// It is the host state (inside JUCE's binary XML container) and the preset file format, and
+// every copy of it that reaches us is untrusted: a damaged project, a preset from a forum.
+// Reading therefore refuses anything a real document never needs (oversized text, DTDs and
+// entity declarations, deep nesting) and applying it never lets a non-number reach a parameter.
+class ParameterDocument
+{
+public:
+    // Real documents are under 16 KB; this leaves room for hand-edited ones without letting a
+    // hostile one cost much memory or time.
+    static constexpr int maxDocumentBytes = 1 << 20;
+    // A real document is two levels deep.
+    static constexpr int maxNestingDepth = 8;
+
+    // Parses UTF-8 text held in memory. Null when the text is refused, does not parse, or its
+    // root tag is not rootType (compared without regard to case).
+    static std::unique_ptr<juce::XmlElement> parse (const void* utf8, size_t numBytes, const juce::Identifier& rootType);
+
+    // Reads a regular file of at most maxDocumentBytes and parses it as above.
+    static std::unique_ptr<juce::XmlElement> readFile (const juce::File& file, const juce::Identifier& rootType);
+
+    // The host-state container ("VC2!", length, one-line text, zero byte).
+    static std::unique_ptr<juce::XmlElement> readContainer (const void* data, int sizeInBytes, const juce::Identifier& rootType);
+    static void writeContainer (const juce::XmlElement& document, juce::MemoryBlock& destination);
+
+    // Writes the document in JUCE's default text format. The target is replaced only by a
+    // completely written file, so a failed write leaves whatever was there before.
+    static bool writeFile (const juce::XmlElement& document, const juce::File& target);
+
+    // Makes the document the tree's new state. Parameters whose values differ change (and
+    // notify), parameters the document does not name keep their values, and a value that is
+    // not a finite number counts as not named. The tree keeps its own type whatever the case
+    // of the document's root tag. False (and nothing changed) when the document is unusable.
+    static bool apply (juce::AudioProcessorValueTreeState& tree, const juce::XmlElement& document);
+
+    // True when the text is a plain decimal number whose single-precision value is finite.
+    static bool isFiniteNumber (const juce::String& text);
+
+private:
+    static bool hasSafeStructure (const char* text, size_t numBytes);
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <vector>
+#include "processor/PLTrellionAudioProcessor.h"
+#include "processor/ParameterTable.h"
+
+// Every parameter's plain value in host order, for before/after comparisons.
+inline std::vector<float> snapshotParameters (PLTrellionAudioProcessor& processor)
+{
+    std::vector<float> values;
+    for (const auto& spec : parameterTable)
+        values.push_back (processor.parameters.getRawParameterValue (spec.id)->load());
+    return values;
+}
+
+// Moves every parameter to a value of its own away from its default (a different normalised
+// position per parameter), as a user who touched everything would.
+inline void moveEveryParameter (PLTrellionAudioProcessor& processor, float salt = 0.0f)
+{
+    int i = 0;
+    for (const auto& spec : parameterTable)
+    {
+        auto* parameter = processor.parameters.getParameter (spec.id);
+        const float normalised = std::fmod (0.137f + 0.291f * (float) i++ + salt, 1.0f);
+        const float current = parameter->getValue();
+        parameter->setValueNotifyingHost (std::abs (normalised - current) < 0.05f ? std::fmod (normalised + 0.5f, 1.0f) : normalised);
+    }
+}
+
+inline void setPlain (PLTrellionAudioProcessor& processor, const char* id, float value)
+{
+    auto* parameter = processor.parameters.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+inline float getPlain (PLTrellionAudioProcessor& processor, const char* id)
+{
+    return processor.parameters.getRawParameterValue (id)->load();
+}

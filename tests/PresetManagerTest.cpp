@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+#include "ParameterSnapshot.h"
+#include "processor/ParameterDocument.h"
+#include "processor/PresetManager.h"
+
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+#endif
+
+namespace
+{
+// A scratch preset folder per test, never the user's documents.
+struct PresetManagerTest : ::testing::Test
+{
+    juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getChildFile ("trellion-presets-" + juce::Uuid().toString()); // unique: ctest runs tests in parallel processes
+    juce::File folder = root.getChildFile ("nested").getChildFile ("PLTrellion Presets");
+    PLTrellionAudioProcessor processor;
+    std::unique_ptr<PresetManager> manager;
+
+    void SetUp() override { manager = std::make_unique<PresetManager> (processor, folder); }
+    void TearDown() override { root.deleteRecursively(); }
+
+    // Everything a failed operation must leave alone.
+    struct Observed
+    {
+        std::vector<float> values;
+        juce::String name;
+        int index;
+        juce::File presetFolder;
+        bool operator== (const Observed& o) const
+        {
+            return values == o.values && name == o.name && index == o.index && presetFolder == o.presetFolder;
+        }
+    };
+    Observed observe() { return { snapshotParameters (processor), manager->getCurrentPresetName(), manager->getCurrentPresetIndex(), manager->getPresetFolder() }; }
+};
+
+std::vector<float> withoutPresetIndex (std::vector<float> values)
+{
+    values.erase (values.begin() + ParamIndex::currentPresetIndex);
+    return values;
+}
+} // namespace
+
+TEST_F (PresetManagerTest, ConstructionCreatesTheFolderAndShowsDefault)
+{
+    EXPECT_TRUE (folder.isDirectory());
+    EXPECT_EQ (manager->getPresetFolder(), folder);
+    EXPECT_EQ (manager->getCurrentPresetName(), "Default");
+    EXPECT_EQ (manager->getCurrentPresetIndex(), -1);
+    EXPECT_EQ (PresetManager::getDefaultPresetFolder(),
+               juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("PLTrellion Presets"));
+}
+
+TEST_F (PresetManagerTest, SaveThenLoadRestoresEveryValue)
+{
+    manager->loadFactoryPreset (4);
+    moveEveryParameter (processor);
+    setPlain (processor, "currentPresetIndex", 4.0f);
+    const auto saved = snapshotParameters (processor);
+
+    ASSERT_TRUE (manager->savePresetToFile (root.getChildFile ("Song A")));
+    EXPECT_TRUE (root.getChildFile ("Song A.trlp").existsAsFile());
+    EXPECT_EQ (manager->getCurrentPresetName(), "Song A");
+    EXPECT_EQ (manager->getCurrentPresetIndex(), -1);
+    EXPECT_EQ (manager->getPresetFolder(), root);
+    EXPECT_EQ (getPlain (processor, "currentPresetIndex"), 4.0f); // a save leaves the host's index alone
+
+    moveEveryParameter (processor, 0.37f);
+    manager->loadPresetFromFile (root.getChildFile ("Song A.trlp"));
+    EXPECT_EQ (withoutPresetIndex (snapshotParameters (processor)), withoutPresetIndex (saved));
+    EXPECT_EQ (getPlain (processor, "currentPresetIndex"), -1.0f);
+    EXPECT_EQ (manager->getCurrentPresetName(), "Song A");
+}
+
+TEST_F (PresetManagerTest, SavedFileIsTheIndentedDocumentWithCrLf)
+{
+    ASSERT_TRUE (manager->savePresetToFile (folder.getChildFile ("Layout.trlp")));
+    const auto text = folder.getChildFile ("Layout.trlp").loadFileAsString();
+
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PARAMETERS>\r\n  <PARAM id=\"bitcrusherBit\" value=\"16.0\"/>\r\n"));
+    EXPECT_TRUE (text.endsWith ("\r\n</PARAMETERS>\r\n"));
+    EXPECT_EQ (text.replace ("\r\n", "").indexOfChar ('\n'), -1);
+
+    auto lines = juce::StringArray::fromTokens (text, "\r\n", "");
+    lines.removeEmptyStrings();
+    ASSERT_EQ (lines.size(), 281);
+    for (int i = 2; i < 280; ++i)
+        EXPECT_TRUE (lines[i].startsWith ("  <PARAM id=\"") && lines[i].endsWith ("\"/>")) << lines[i];
+}
+
+TEST_F (PresetManagerTest, SaveForcesTheExtensionWithoutReplacingOtherFiles)
+{
+    root.getChildFile ("kept.trlp").replaceWithText ("someone else's preset");
+    root.getChildFile ("mine.trlp").replaceWithText ("an older save of mine");
+
+    struct Case { const char* chosen; const char* written; bool saved; };
+    const Case cases[] = {
+        { "Song A", "Song A.trlp", true },
+        { "take.old", "take.trlp", true },
+        { "Loop.TRLP", "Loop.TRLP", true },
+        { "Plain.trlp", "Plain.trlp", true },
+        { "mine.trlp", "mine.trlp", true },   // picked in the dialog: replaced
+        { "kept.old", "kept.trlp", false },   // forced name hits a file nobody picked
+        { "kept", "kept.trlp", false },
+        { "missing/folder/x.trlp", "missing/folder/x.trlp", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.chosen);
+        manager->setCurrentPresetName ("Before");
+        const auto target = root.getChildFile (c.written);
+        EXPECT_EQ (manager->savePresetToFile (root.getChildFile (c.chosen)), c.saved);
+        if (c.saved)
+        {
+            EXPECT_TRUE (target.loadFileAsString().contains ("<PARAMETERS>"));
+            EXPECT_EQ (manager->getCurrentPresetName(), target.getFileNameWithoutExtension());
+        }
+        else
+        {
+            EXPECT_EQ (manager->getCurrentPresetName(), "Before");
+        }
+    }
+    EXPECT_EQ (root.getChildFile ("kept.trlp").loadFileAsString(), "someone else's preset");
+    EXPECT_EQ (root.findChildFiles (juce::File::findFiles, false, "*temp*").size(), 0);
+}
+
+TEST_F (PresetManagerTest, LoadAcceptsOnlyWellFormedTrlpFiles)
+{
+    const juce::String good = "<?xml version=\"1.0\" ?>\n<PARAMETERS><PARAM id=\"mix\" value=\"42.0\"/></PARAMETERS>";
+    auto write = [this] (const char* name, const juce::String& text)
+    {
+        auto file = root.getChildFile (name);
+        file.replaceWithText (text);
+        return file;
+    };
+
+    // Accepted: any case of the extension, any case of the root tag.
+    struct Good { const char* file; const char* text; const char* shownName; };
+    const Good accepted[] = {
+        { "Bass.TRLP", "<PARAMETERS><PARAM id=\"mix\" value=\"42.0\"/></PARAMETERS>", "Bass" },
+        { "lower.trlp", "<parameters><PARAM id=\"mix\" value=\"42.0\"/></parameters>", "lower" },
+    };
+    for (const auto& c : accepted)
+    {
+        SCOPED_TRACE (c.file);
+        setPlain (processor, "mix", 10.0f);
+        const auto file = write (c.file, c.text);
+        manager->loadPresetFromFile (file);
+        EXPECT_EQ (getPlain (processor, "mix"), 42.0f);
+        EXPECT_EQ (manager->getCurrentPresetName(), c.shownName);
+        EXPECT_EQ (manager->getPresetFolder(), root);
+        EXPECT_TRUE (manager->getCurrentState().hasType ("PARAMETERS"));
+    }
+
+    std::string huge (ParameterDocument::maxDocumentBytes + 1, ' ');
+    std::string deep = "<PARAMETERS>";
+    for (int i = 0; i < 50000; ++i)
+        deep += "<a>";
+    root.getChildFile ("folder.trlp").createDirectory();
+    const auto fifo = root.getChildFile ("pipe.trlp");
+    const auto zero = root.getChildFile ("zero.trlp");
+   #if ! JUCE_WINDOWS
+    ::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600);
+    juce::File ("/dev/zero").createSymbolicLink (zero, true);
+   #endif
+
+    const juce::File refused[] = {
+        write ("Bass.xml", good),
+        write ("noextension", good),
+        write ("preset.trlp", "<PRESET><PARAM id=\"mix\" value=\"42.0\"/></PRESET>"),
+        write ("empty.trlp", ""),
+        write ("garbage.trlp", "\x01\x02 <<< not xml"),
+        write ("truncated.trlp", good.dropLastCharacters (30)),
+        write ("huge.trlp", juce::String (huge) + good),
+        write ("deep.trlp", juce::String (deep)),
+        write ("entities.trlp", "<!DOCTYPE PARAMETERS [<!ENTITY x \"42.0\">]><PARAMETERS><PARAM id=\"mix\" value=\"&x;\"/></PARAMETERS>"),
+        root.getChildFile ("missing.trlp"),
+        root.getChildFile ("folder.trlp"),
+        fifo,
+        zero,
+    };
+    manager->loadFactoryPreset (3);
+    moveEveryParameter (processor);
+    const auto before = observe();
+    for (const auto& file : refused)
+    {
+        SCOPED_TRACE (file.getFileName());
+        manager->loadPresetFromFile (file);
+        EXPECT_TRUE (observe() == before);
+    }
+}
+
+TEST_F (PresetManagerTest, PresetLackingParametersKeepsTheirValues)
+{
+    setPlain (processor, "gateMix", 40.0f);
+    setPlain (processor, "pageNum", 5.0f);
+    const auto file = root.getChildFile ("part.trlp");
+    file.replaceWithText ("<PARAMETERS><PARAM id=\"mix\" value=\"42.0\"/><PARAM id=\"gateThreshold\" value=\"nan\"/></PARAMETERS>");
+    manager->loadPresetFromFile (file);
+    EXPECT_EQ (getPlain (processor, "mix"), 42.0f);
+    EXPECT_EQ (getPlain (processor, "gateMix"), 40.0f);
+    EXPECT_EQ (getPlain (processor, "pageNum"), 5.0f);
+    EXPECT_EQ (getPlain (processor, "gateThreshold"), -30.0f);
+}
+
+TEST_F (PresetManagerTest, NavigationRunsThroughTheListWithoutWrapping)
+{
+    const int count = (int) manager->getFactoryPresets().size();
+    ASSERT_EQ (count, 250);
+
+    // Next from Default walks every entry and back to Default, then starts again.
+    for (int expected = 0; expected < count; ++expected)
+    {
+        manager->selectNextPreset();
+        ASSERT_EQ (manager->getCurrentPresetIndex(), expected);
+    }
+    struct Step { bool next; int index; const char* name; };
+    const Step steps[] = {
+        { true, -1, "Default" },
+        { true, 0, "1-Classic Eighths" },
+        { false, -1, "Default" },
+        { false, -1, "Default" },
+        { true, 0, "1-Classic Eighths" },
+        { true, 1, "2-Glitchy Triplet Chops" },
+        { false, 0, "1-Classic Eighths" },
+    };
+    for (const auto& s : steps)
+    {
+        s.next ? manager->selectNextPreset() : manager->selectPreviousPreset();
+        EXPECT_EQ (manager->getCurrentPresetIndex(), s.index);
+        EXPECT_EQ (manager->getCurrentPresetName(), s.name);
+    }
+
+    manager->setCurrentPresetIndex (249);
+    for (int expected = 248; expected >= 0; --expected)
+    {
+        manager->selectPreviousPreset();
+        ASSERT_EQ (manager->getCurrentPresetIndex(), expected);
+    }
+}
+
+TEST_F (PresetManagerTest, IndexAndNameBookkeeping)
+{
+    manager->loadFactoryPreset (5);
+    EXPECT_EQ (getPlain (processor, "currentPresetIndex"), 5.0f);
+    const auto loaded = observe();
+
+    for (int index : { -1, 250, 1000 })
+    {
+        manager->loadFactoryPreset (index);
+        EXPECT_TRUE (observe() == loaded) << index;
+    }
+
+    // Default keeps every value, the host's index included.
+    manager->selectDefaultPreset();
+    EXPECT_EQ (snapshotParameters (processor), loaded.values);
+    EXPECT_EQ (manager->getCurrentPresetName(), "Default");
+
+    // A save keeps the host's index, so a reopened window shows the factory preset again.
+    manager->loadFactoryPreset (5);
+    ASSERT_TRUE (manager->savePresetToFile (root.getChildFile ("mine")));
+    PresetManager reopened (processor, folder);
+    reopened.setCurrentPresetIndex ((int) getPlain (processor, "currentPresetIndex"));
+    EXPECT_EQ (reopened.getCurrentPresetName(), "6-Triple Threat");
+
+    struct Case { int index; const char* before; int expectedIndex; const char* expectedName; };
+    const Case cases[] = {
+        { 7, "X", 7, "8-Digital Robotic Glitch" },
+        { -1, "X", -1, "X" },
+        { 250, "X", -1, "Default" },
+        { -7, "X", -1, "Default" },
+    };
+    for (const auto& c : cases)
+    {
+        manager->setCurrentPresetName (c.before);
+        manager->setCurrentPresetIndex (c.index);
+        EXPECT_EQ (manager->getCurrentPresetIndex(), c.expectedIndex) << c.index;
+        EXPECT_EQ (manager->getCurrentPresetName(), c.expectedName) << c.index;
+    }
+    manager->setCurrentPresetName ({});
+    EXPECT_EQ (manager->getCurrentPresetName(), "Default");
+}
