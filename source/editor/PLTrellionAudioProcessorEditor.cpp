@@ -24,6 +24,10 @@ PLTrellionAudioProcessorEditor::PLTrellionAudioProcessorEditor (PLTrellionAudioP
     horizontalSliderLookAndFeel.setColour (juce::Slider::backgroundColourId, juce::Colour (0x00000000));
     horizontalSliderLookAndFeel.setColour (juce::Slider::thumbColourId, juce::Colour (0xffffffff));
 
+    // The parameters already hold the host's state: only the shown name follows the index.
+    if (auto* index = parameters.getParameter (currentPresetIndexID))
+        presetManager->setCurrentPresetIndex ((int) index->convertFrom0to1 (index->getValue()));
+
     buildInterface();
 
     startTimer (timerIntervalMs);
@@ -68,8 +72,10 @@ void PLTrellionAudioProcessorEditor::buildInterface()
     setupPageControls();
     setupCentreButtons();
     setupMeters();
+    setupPresetBar();
     attachMainParameters();
     pageControls.attachPageModules();
+    presetBar.refreshPresetName();
 
     updateValueLabels();
     repaint();
@@ -187,6 +193,18 @@ void PLTrellionAudioProcessorEditor::setupMeters()
     }
 }
 
+void PLTrellionAudioProcessorEditor::setupPresetBar()
+{
+    presetBar.setLookAndFeels (&burgerMenuLookAndFeel, &presetSaveLookAndFeel, &presetDropdownLookAndFeel, &presetNavLookAndFeel);
+    presetBar.addTo (*this);
+    // A preset, a file or a reset may change the page and the stutter and refresh settings.
+    presetBar.onParametersReplaced = [this] {
+        pageControls.attachPageModules();
+        timeControls.updateTimeLabels();
+        resized();
+    };
+}
+
 void PLTrellionAudioProcessorEditor::attachMainParameters()
 {
     timeControls.attach();
@@ -230,6 +248,7 @@ void PLTrellionAudioProcessorEditor::resized()
     layoutSlots (design);
     layoutCentreButtons (design);
     layoutMeters (design);
+    layoutPresetBar (design);
     layoutValueLabels (design);
     layoutPopups();
 
@@ -254,6 +273,15 @@ void PLTrellionAudioProcessorEditor::layoutTimeControls (const DesignScale& desi
     }
     const auto s = design.getScale();
     timeControls.setReadoutFont (DisplayFont::make (18.0f * s, 0.15f * s));
+}
+
+void PLTrellionAudioProcessorEditor::layoutPresetBar (const DesignScale& design)
+{
+    presetBar.getMenuButton().setBounds (design.place (L::menuButton));
+    presetBar.getSaveButton().setBounds (design.place (L::savePresetButton));
+    presetBar.getPresetBox().setBounds (design.place (L::presetBox));
+    presetBar.getPreviousButton().setBounds (design.place (L::previousPresetButton));
+    presetBar.getNextButton().setBounds (design.place (L::nextPresetButton));
 }
 
 void PLTrellionAudioProcessorEditor::layoutMeters (const DesignScale& design)
@@ -473,6 +501,7 @@ void PLTrellionAudioProcessorEditor::setCentreButtonsVisible (bool visible)
     freezeStatus.getButton().setVisible (visible);
     for (auto* meter : { &inputMeters[0], &inputMeters[1], &outputMeters[0], &outputMeters[1] })
         meter->setVisible (visible);
+    presetBar.setAllVisible (visible);
 }
 
 void PLTrellionAudioProcessorEditor::hideValueLabels()

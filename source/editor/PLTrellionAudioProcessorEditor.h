@@ -9,6 +9,8 @@
 #include "DesignScale.h"
 #include "FreezeStatus.h"
 #include "PageControls.h"
+#include "PresetBar.h"
+#include "../processor/PresetManager.h"
 #include "ScaledSkinCache.h"
 #include "TimeControls.h"
 #include "ValueText.h"
@@ -79,6 +81,9 @@ public:
 
     static constexpr int timerIntervalMs = 16;
 
+    PresetBar& getPresetBar() noexcept { return presetBar; }
+    PresetManager& getPresetManager() noexcept { return *presetManager; }
+
     // One tick of the window's timer, callable by tests.
     void timerCallback() override;
 
@@ -92,6 +97,7 @@ private:
     void setupCentreButtons();
     void setupPageControls();
     void setupMeters();
+    void setupPresetBar();
     void attachMainParameters();
 
     void layoutSliders (const DesignScale&);
@@ -100,6 +106,7 @@ private:
     void layoutCentreButtons (const DesignScale&);
     void layoutTimeControls (const DesignScale&);
     void layoutMeters (const DesignScale&);
+    void layoutPresetBar (const DesignScale&);
     void layoutPopups();
 
     void setSlotControlsVisible (bool);
@@ -161,6 +168,10 @@ private:
         RangeKnobSlider { this, &slotMixValueLabels[1], parameters, ParamIDs::sidechainMix, ParamIDs::sidechainMixRange },
         RangeKnobSlider { this, &slotMixValueLabels[2], parameters, ParamIDs::fadeMix, ParamIDs::fadeMixRange }
     };
+
+    // Each opening of the window makes its own preset manager; the bar drives it.
+    std::unique_ptr<PresetManager> presetManager = std::make_unique<PresetManager> (processor);
+    PresetBar presetBar { *this, parameters, *presetManager };
 
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     std::unique_ptr<SliderAttachment> inputAttachment, mixAttachment, outputAttachment;
