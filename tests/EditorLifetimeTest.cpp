@@ -38,7 +38,8 @@ TEST (EditorLifetime, OpenAndCloseUnderLoad)
     });
 
     std::thread automation ([&] {
-        const char* ids[] { "pageNum", "input", "mix", "gateThreshold", "gateThresholdRange", "stutterSync", "sidechainVol" };
+        const char* ids[] { "pageNum", "input", "mix", "gateThreshold", "gateThresholdRange", "stutterSync", "sidechainVol",
+                            "refreshSync", "stutterTimeFree", "refreshTimeBpm", "currentPresetIndex" };
         juce::Random random (42);
         while (! stop.load())
             for (auto* id : ids)
@@ -52,6 +53,8 @@ TEST (EditorLifetime, OpenAndCloseUnderLoad)
         ASSERT_NE (editor, nullptr);
         editor->setSize (400 + (i % 5) * 300, 300 + (i % 4) * 300);
         (void) editor->createComponentSnapshot (editor->getLocalBounds().withSizeKeepingCentre (200, 150));
+        if (auto* window = dynamic_cast<PLTrellionAudioProcessorEditor*> (editor.get()))
+            window->timerCallback(); // rebinds the slots and renews the read-outs the automation changed
         dispatchPendingMessages();
         processor.editorBeingDeleted (editor.get());
         editor.reset();

@@ -9,4 +9,4 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRELLION_ASAN=ON > 
 cmake --build build-asan --target trellion_tests --parallel "$(nproc)"
 ASAN_OPTIONS="halt_on_error=1:detect_leaks=1" \
     xvfb-run -a -s "-screen 0 1920x1280x24" \
-    build-asan/tests/trellion_tests --gtest_filter='Editor*:HoverWidgets.*:RangeKnob.*'
+    build-asan/tests/trellion_tests --gtest_filter='Editor*:HoverWidgets.*:RangeKnob.*:PresetBar.*:PageControls.*:TimeControls.*:FreezeStatus.*:VUMeter.*:ProgressIndicator.*'
