@@ -7,6 +7,11 @@ cd "$(dirname "$0")/../.."
 export CCACHE_SLOPPINESS=time_macros CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRELLION_ASAN=ON > /dev/null
 cmake --build build-asan --target trellion_tests --parallel "$(nproc)"
+# Windows put on the desktop need a window manager.
 ASAN_OPTIONS="halt_on_error=1:detect_leaks=1" \
-    xvfb-run -a -s "-screen 0 1920x1280x24" \
-    build-asan/tests/trellion_tests --gtest_filter='Editor*:HoverWidgets.*:RangeKnob.*:PresetBar.*:PageControls.*:TimeControls.*:FreezeStatus.*:VUMeter.*:ProgressIndicator.*'
+    xvfb-run -a -s "-screen 0 1920x1280x24" bash -c '
+        openbox >/dev/null 2>&1 &
+        wm=$!
+        trap "kill $wm 2>/dev/null || true" EXIT
+        build-asan/tests/trellion_tests --gtest_filter="Editor*:HoverWidgets.*:RangeKnob.*:PresetBar.*:PageControls.*:TimeControls.*:FreezeStatus.*:VUMeter.*:ProgressIndicator.*"
+    '
