@@ -203,6 +203,8 @@ TEST (State, RefusedBlobsChangeNothing)
         { "not UTF-8", containerOfBytes (notUtf8) },
         { "every value NaN", containerOfBytes (allNaN) },
         { "processing instruction inside", containerOf ("<PARAMETERS><PARAM id=\"mix\" value=\"1.0\"/><?x?>text</PARAMETERS>") },
+        { "markup inside a quoted attribute", containerOf ("<PARAMETERS><PARAM id=\"mix\"x\" <?xml version=\"1.0\"?>\rv\n<PARAMETERS") },
+        { "markup inside a tag", containerOf ("<PARAMETERS><PARAM id=\"mix\" <?x?> value=\"1.0\"/></PARAMETERS>") },
         { "doctype only", containerOf ("<!DOCTYPE x><PARAMETERS><PARAM id=\"mix\" value=\"1.0\"/></PARAMETERS>") },
     };
 

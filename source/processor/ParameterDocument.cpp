@@ -82,6 +82,10 @@ bool ParameterDocument::hasSafeStructure (const char* text, size_t numBytes)
         for (; end < numBytes; ++end)
         {
             const char c = text[end];
+            // A '<' inside a tag is never well-formed, quoted or not, and JUCE's parser can
+            // loop forever on what it makes of one.
+            if (c == '<')
+                return false;
             if (quote != 0)
             {
                 if (c == quote)
