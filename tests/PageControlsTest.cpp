@@ -57,10 +57,10 @@ TEST (ModuleSlotTable, RowsNameEachModulesParametersInChainOrder)
         for (const juce::String& id : { juce::String (row.mainId), row.mainRangeId(), juce::String (row.mixId), row.mixRangeId() })
             EXPECT_NE (processor.parameters.getParameter (id), nullptr) << id;
 
-        const auto* spec = std::find_if (parameterTable.begin(), parameterTable.end(),
+        const auto* param = std::find_if (parameterTable.begin(), parameterTable.end(),
                                          [&] (const ParamSpec& p) { return juce::String (p.id) == row.mainId; });
-        ASSERT_NE (spec, parameterTable.end());
-        EXPECT_EQ (spec->module, m) << row.mainId;
+        ASSERT_NE (param, parameterTable.end());
+        EXPECT_EQ (param->module, m) << row.mainId;
     }
     EXPECT_EQ (juce::String (ModuleSlots::row (4, 0).suffix), juce::String());
     EXPECT_EQ (juce::String (ModuleSlots::row (7, 1).suffix), " ms");
