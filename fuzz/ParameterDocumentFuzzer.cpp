@@ -4,7 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "processor/PLTrellionAudioProcessor.h"
 #include "processor/ParameterDocument.h"
-#include "processor/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 
 namespace
 {

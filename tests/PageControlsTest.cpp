@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include "editor/PageControls.h"
-#include "processor/ParameterTable.h"
-#include "processor/ParamIDs.h"
+#include "parameters/ParameterTable.h"
+#include "parameters/ParamIDs.h"
 #include "processor/PLTrellionAudioProcessor.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "processor/PLTrellionAudioProcessor.h"
-#include "processor/ParamIDs.h"
+#include "parameters/ParamIDs.h"
 
 // The expected host layout, typed from the product's parameter table rather than derived from
 // the code: globals, then per module its own parameters with [Mix] where Mix stands.

@@ -2,7 +2,7 @@
 
 #include <vector>
 #include "processor/PLTrellionAudioProcessor.h"
-#include "processor/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 
 // Every parameter's plain value in host order, for before/after comparisons.
 inline std::vector<float> snapshotParameters (PLTrellionAudioProcessor& processor)

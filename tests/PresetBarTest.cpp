@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "editor/PresetBar.h"
-#include "processor/ParamIDs.h"
+#include "parameters/ParamIDs.h"
 #include "processor/PLTrellionAudioProcessor.h"
 #include "processor/PresetManager.h"
 #include "MessageLoop.h"

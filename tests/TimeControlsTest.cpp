@@ -2,7 +2,7 @@
 #include <limits>
 #include <thread>
 #include "editor/TimeControls.h"
-#include "processor/ParamIDs.h"
+#include "parameters/ParamIDs.h"
 #include "processor/PLTrellionAudioProcessor.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 #include <juce_audio_processors/juce_audio_processors.h>
-#include "../processor/ParamIDs.h"
+#include "../parameters/ParamIDs.h"
 #include "DesignScale.h"
 #include "FreezeStatus.h"
 #include "PageControls.h"

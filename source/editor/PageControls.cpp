@@ -1,5 +1,5 @@
 #include "PageControls.h"
-#include "../processor/ParamIDs.h"
+#include "../parameters/ParamIDs.h"
 
 PageControls::PageControls (juce::AudioProcessorValueTreeState& p)
     : parameters (p)

@@ -1,6 +1,6 @@
 #include "TimeControls.h"
 #include "../engine/NoteDivision.h"
-#include "../processor/ParamIDs.h"
+#include "../parameters/ParamIDs.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "EffectEngine.h"
 #include "NoteDivision.h"
-#include "../processor/ParamIDs.h"
+#include "../parameters/ParamIDs.h"
 
 template <typename Fn>
 void EffectEngine::forEachModule (Fn&& fn)

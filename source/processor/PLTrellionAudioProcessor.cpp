@@ -1,6 +1,6 @@
 #include "PLTrellionAudioProcessor.h"
 #include "ParameterLayout.h"
-#include "ParamIDs.h"
+#include "../parameters/ParamIDs.h"
 #include "ParameterDocument.h"
 #include "../editor/PLTrellionAudioProcessorEditor.h"
 

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include "../engine/EffectEngine.h"
-#include "ParameterTable.h"
+#include "../parameters/ParameterTable.h"
 
 // The host-facing processor: buses, the parameter tree, the audio road around the engine
 // (input gain, meters, dry copy, freeze gating, dry/wet mix, output gain) and the freeze switch.

@@ -1,6 +1,6 @@
 #include "ParameterLayout.h"
-#include "ParameterTable.h"
-#include "ParamIDs.h"
+#include "../parameters/ParameterTable.h"
+#include "../parameters/ParamIDs.h"
 
 namespace ParameterLayout
 {

@@ -1,5 +1,5 @@
 """The plug-in's parameters as the preset tools see them, read from the one C++ list
-(source/processor/ParameterList.h) so that the tools never keep a second copy."""
+(source/parameters/ParameterList.h) so that the tools never keep a second copy."""
 
 import os
 import re
@@ -7,7 +7,7 @@ from dataclasses import dataclass
 from typing import Optional
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), '..', '..'))
-LIST_HEADER = os.path.join(ROOT, 'source', 'processor', 'ParameterList.h')
+LIST_HEADER = os.path.join(ROOT, 'source', 'parameters', 'ParameterList.h')
 
 MODULES = ['gate', 'sidechain', 'fade', 'lopass', 'hipass', 'telephone', 'saturation', 'distortion',
            'exciter', 'bitcrusher', 'lofi', 'vinyl', 'vibrato', 'tremolo', 'tapesim', 'chorus',

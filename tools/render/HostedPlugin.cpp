@@ -1,5 +1,5 @@
 #include "HostedPlugin.h"
-#include "processor/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 #include "processor/ParameterLayout.h"
 
 namespace HostedPlugin

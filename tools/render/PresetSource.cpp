@@ -1,6 +1,6 @@
 #include "PresetSource.h"
 #include "processor/ParameterDocument.h"
-#include "processor/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 #include "processor/PresetManager.h"
 
 namespace PresetSource

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
-#include "../../processor/ParameterList.h"
+#include "../../parameters/ParameterList.h"
 
 // The fixed module order: the parameter layout, the chain, the active flags and the editor's
 // pages (module = (page - 1) * 3 + slot) all use it.

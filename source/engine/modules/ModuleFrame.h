@@ -6,7 +6,7 @@
 #include <utility>
 #include <juce_dsp/juce_dsp.h>
 #include "EffectModuleId.h"
-#include "../../processor/ParameterTable.h"
+#include "../../parameters/ParameterTable.h"
 
 // Where a sample stands in the stutter slice and the refresh cycle.
 struct SlicePosition
