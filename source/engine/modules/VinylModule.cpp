@@ -1,14 +1,122 @@
 #include "VinylModule.h"
 
+namespace
+{
+constexpr int ageSlot = slotOf (ParamIndex::vinylAge);
+}
+
+VinylModule::VinylModule()
+{
+    random.setSeedRandomly();
+    runtimeRandom.seed ((std::uint32_t) random.nextInt());
+}
+
 void VinylModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    frame.sampleRate = (float) spec.sampleRate;
+    if (spec.maximumBlockSize == 0 || spec.numChannels == 0)
+        return;
+
+    const float rate = (float) spec.sampleRate;
+    frame.sampleRate = rate;
+    numChannels = (int) spec.numChannels;
+    ramp.setLength (spec.sampleRate, 10);
+
+    for (auto& noise : crackleNoise)
+        noise = { 0.0f, 0.0f, 0.0f, 0.001f, rate };
+    decay = std::exp (-1.0f / (0.008f * rate));
+
+    // The hiss corner stays below Nyquist at low sample rates.
+    const auto hiss = juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (rate, std::min (8000.0f, 0.45f * rate), 0.707f);
+    for (auto& stage : hissFilter)
+    {
+        stage.prepare();
+        stage.setSecondOrder (hiss);
+    }
     reset();
 }
 
-void VinylModule::reset() {}
-
-float VinylModule::processSample (float x, int, int stutterPos, int stutterLen, int refreshPos, int refreshLen, int)
+void VinylModule::reset()
 {
-    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::gainedCrossfade, [] (float xin, float) { return xin; });
+    lastFrameIndex = -1;
+    crackleEnvelope = {};
+    frameNoise = {};
+    taken = {};
+    for (auto& stage : hissFilter)
+        stage.reset();
+}
+
+void VinylModule::generateNoise (float a, float& left, float& right) noexcept
+{
+    for (auto& noise : crackleNoise)
+        noise.increment = juce::jlimit (0.0f, 1.0f, (2.0f * random.nextFloat() + 0.5f + 11.5f * a) / noise.sampleRate);
+
+    const std::array<float, 2> n { crackleNoise[0].next (runtimeRandom), crackleNoise[1].next (runtimeRandom) };
+    std::array<float, 2> out {};
+    for (size_t k = 0; k < 2; ++k)
+    {
+        // A jump in the stepped noise starts a crackle that dies away over about 8 ms.
+        crackleEnvelope[k] = std::abs (n[k] - previousCrackle[k]) > 0.1f ? 1.0f : crackleEnvelope[k] * decay;
+        previousCrackle[k] = n[k];
+        out[k] = crackleEnvelope[k] * 0.15f * a * n[k];
+    }
+
+    const float clickChance = juce::jlimit (0.0f, 1.0f, 0.6f * a) * 0.3f;
+    for (auto& o : out)
+    {
+        const float v = runtimeRandom.nextUnit();
+        if (clickChance > v)
+            o += 0.25f * a * v / clickChance;
+    }
+
+    for (size_t k = 0; k < 2; ++k)
+        out[k] += hissFilter[k].processSample ((2.0f * random.nextFloat() - 1.0f) * 0.08f * a);
+
+    left += out[0];
+    right += out[1];
+}
+
+float VinylModule::noiseFor (int channel, int frameIndex, float a) noexcept
+{
+    if (numChannels < 2)
+    {
+        float left = 0.0f, right = 0.0f;
+        generateNoise (a, left, right);
+        return left;
+    }
+
+    // A new frame starts when the block index moves on, or when a channel asks again for a pair
+    // it has already taken, as with one-sample host blocks whose index is always 0.
+    const auto side = (size_t) juce::jlimit (0, 1, channel);
+    if (frameIndex != lastFrameIndex || taken[side])
+    {
+        frameNoise = {};
+        generateNoise (a, frameNoise[0], frameNoise[1]);
+        lastFrameIndex = frameIndex;
+        taken = {};
+    }
+    taken[side] = true;
+    return frameNoise[side];
+}
+
+float VinylModule::processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen, int frameIndex)
+{
+    const int mode = frame.getFollowMode();
+    if (mode == followInactive || stutterLen < 1 || refreshLen < 1)
+        return x;
+
+    bool noiseAdded = false;
+    const float y = frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::gainedCrossfade, [&] (float xin, float p)
+    {
+        noiseAdded = true;
+        const float a = juce::jlimit (0.0f, 1.0f, frame.modulated (ageSlot, p) / 100.0f);
+        const float noisy = xin + noiseFor (channel, frameIndex, a);
+        if (mode == followStutter)
+            return ramp.applyInOut (noisy, stutterPos, stutterLen);
+        if (refreshLen > stutterLen)
+            return ramp.applyOut (ramp.applyInOut (noisy, refreshPos, refreshLen), refreshPos, refreshLen);
+        return noisy;
+    });
+
+    // Mix off returns the gained input as it is; a mono module is never held.
+    return noiseAdded && numChannels >= 2 ? juce::jlimit (-1.0f, 1.0f, y) : y;
 }
