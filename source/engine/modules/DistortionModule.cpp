@@ -1,4 +1,5 @@
 #include "DistortionModule.h"
+#include "DesignLimits.h"
 
 namespace
 {
@@ -34,13 +35,11 @@ void DistortionModule::updateToneFilters (float tone) noexcept
     if (! (rate > 0.0f))
         return;
 
-    // At low sample rates the fixed corners would reach Nyquist; they stop below it instead.
-    const float ceiling = 0.45f * rate;
     const float t = juce::jlimit (0.0f, 100.0f, tone) / 100.0f;
-    const auto hp = Design::makeHighPass (rate, std::min (80.0f + 400.0f * t, ceiling), 1.2f);
-    const auto pk = Design::makePeakFilter (rate, std::min (500.0f + 3000.0f * t, ceiling), 2.0f,
+    const auto hp = Design::makeHighPass (rate, belowDesignCeiling (80.0f + 400.0f * t, rate), 1.2f);
+    const auto pk = Design::makePeakFilter (rate, belowDesignCeiling (500.0f + 3000.0f * t, rate), 2.0f,
                                             decibelsToGain ((t - 0.5f) * 12.0f));
-    const auto lp = Design::makeLowPass (rate, std::min (12000.0f - 8000.0f * t, ceiling), 0.5f);
+    const auto lp = Design::makeLowPass (rate, belowDesignCeiling (12000.0f - 8000.0f * t, rate), 0.5f);
     for (int ch = 0; ch < 2; ++ch)
     {
         highPass[(size_t) ch].setSecondOrder (hp);

@@ -1,4 +1,5 @@
 #include "SaturationModule.h"
+#include "DesignLimits.h"
 
 namespace
 {
@@ -37,8 +38,8 @@ void SaturationModule::updateWarmthFilters (float warmth) noexcept
         return;
 
     const float w = juce::jlimit (0.0f, 100.0f, warmth) / 100.0f;
-    const auto design = juce::dsp::IIR::ArrayCoefficients<float>::makeLowShelf (frame.sampleRate, 450.0f, 0.707f,
-                                                                                 decibelsToGain (w * shelfTopDb));
+    const auto design = juce::dsp::IIR::ArrayCoefficients<float>::makeLowShelf (
+        frame.sampleRate, belowDesignCeiling (450.0f, frame.sampleRate), 0.707f, decibelsToGain (w * shelfTopDb));
     for (auto& stage : lowShelf)
         stage.setSecondOrder (design);
 }

@@ -1,4 +1,5 @@
 #include "TapesimModule.h"
+#include "DesignLimits.h"
 
 namespace
 {
@@ -49,8 +50,8 @@ void TapesimModule::updateFilters() noexcept
     if (! (rate > 0.0f))
         return;
 
-    const auto lp = Design::makeLowPass (rate, std::min (0.45f * rate, 15000.0f), 0.707f);
-    const auto hp = Design::makeHighPass (rate, std::min (0.45f * rate, 35.0f), 0.707f);
+    const auto lp = Design::makeLowPass (rate, belowDesignCeiling (15000.0f, rate), 0.707f);
+    const auto hp = Design::makeHighPass (rate, belowDesignCeiling (35.0f, rate), 0.707f);
     for (int ch = 0; ch < 2; ++ch)
     {
         lowPass[(size_t) ch].setSecondOrder (lp);

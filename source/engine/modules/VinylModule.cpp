@@ -1,4 +1,5 @@
 #include "VinylModule.h"
+#include "DesignLimits.h"
 
 namespace
 {
@@ -25,8 +26,7 @@ void VinylModule::prepare (const juce::dsp::ProcessSpec& spec)
         noise = { 0.0f, 0.0f, 0.0f, 0.001f, rate };
     decay = std::exp (-1.0f / (0.008f * rate));
 
-    // The hiss corner stays below Nyquist at low sample rates.
-    const auto hiss = juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (rate, std::min (8000.0f, 0.45f * rate), 0.707f);
+    const auto hiss = juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (rate, belowDesignCeiling (8000.0f, rate), 0.707f);
     for (auto& stage : hissFilter)
     {
         stage.prepare();
