@@ -1,11 +1,10 @@
 #include "BiquadStage.h"
 
-void BiquadStage::prepare()
+void BiquadStage::prepare() noexcept
 {
-    // Identity biquad: the storage every later design is copied into, and a second-order state.
-    filter.coefficients = new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-    filter.reset();
+    c = { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f };
     designedOrder = 2;
+    reset();
 }
 
 void BiquadStage::setSecondOrder (const SecondOrder& design) noexcept
@@ -20,11 +19,13 @@ void BiquadStage::setFirstOrder (const FirstOrder& design) noexcept
 
 void BiquadStage::write (const SecondOrder& design, int order) noexcept
 {
-    // Same size as the storage made in prepare(), so the copy never reallocates.
-    *filter.coefficients = design;
+    // Normalised exactly as JUCE's coefficients are, so the stage answers like its filter.
+    const float a0 = design[3];
+    const float a0Inv = a0 != 0.0f ? 1.0f / a0 : 0.0f;
+    c = { design[0] * a0Inv, design[1] * a0Inv, design[2] * a0Inv, design[4] * a0Inv, design[5] * a0Inv };
     if (order != designedOrder)
     {
         designedOrder = order;
-        filter.reset();
+        reset();
     }
 }
