@@ -1,5 +1,6 @@
 #include "SaturationModule.h"
 #include "DesignLimits.h"
+#include "FastTanh.h"
 
 namespace
 {
@@ -53,7 +54,7 @@ float SaturationModule::shape (float y, float d, float wn, float env) noexcept
     {
         const float u = juce::jlimit (-polynomialLimit, polynomialLimit, (1.0f + 6.0f * a) * y);
         const float u3 = u * u * u;
-        const float t = std::tanh (0.8f * (u - u3 / 3.0f + u3 * u * u / 5.0f));
+        const float t = fastTanh (0.8f * (u - u3 / 3.0f + u3 * u * u / 5.0f));
         y = y + (t / (1.0f + 1.5f * a) - y) * a;
     }
 
@@ -74,7 +75,7 @@ float SaturationModule::shape (float y, float d, float wn, float env) noexcept
 
     const float c = 0.8f - 0.2f * d;
     if (std::abs (y) >= c)
-        y = withSignOf (c + (1.0f - c) * std::tanh ((std::abs (y) - c) / (1.0f - c)), y);
+        y = withSignOf (c + (1.0f - c) * fastTanh ((std::abs (y) - c) / (1.0f - c)), y);
 
     return y * makeUpGain * (1.0f + 0.5f * d + 0.3f * wn);
 }

@@ -1,12 +1,14 @@
 #include "TapesimModule.h"
 #include "DesignLimits.h"
+#include "FastSine.h"
+#include "FastTanh.h"
+#include "RingRead.h"
 
 namespace
 {
 using Design = juce::dsp::IIR::ArrayCoefficients<float>;
 constexpr int wowSlot = slotOf (ParamIndex::tapesimWow);
 constexpr int flutterSlot = slotOf (ParamIndex::tapesimFlutter);
-constexpr float twoPi = juce::MathConstants<float>::twoPi;
 
 inline float advance (float phase, float increment) noexcept
 {
@@ -18,14 +20,10 @@ inline float advance (float phase, float increment) noexcept
 void TapesimModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     frame.sampleRate = (float) spec.sampleRate;
-    // Each line holds one channel: 10 ms and one sample of history.
-    const juce::dsp::ProcessSpec oneChannel { spec.sampleRate, spec.maximumBlockSize, 1 };
+    // The longest delay, 0.01 fs, and the sample after it that the interpolation reads.
+    ringSize = (int) std::floor (0.01 * spec.sampleRate) + 2;
     for (auto& line : delayLine)
-    {
-        line.prepare (oneChannel);
-        line.setMaximumDelayInSamples ((int) std::floor (0.01 * spec.sampleRate) + 1);
-        line.reset();
-    }
+        line.assign ((size_t) ringSize, 0.0f);
     for (auto* pair : { &lowPass, &highPass })
         for (auto& stage : *pair)
             stage.prepare();
@@ -36,12 +34,14 @@ void TapesimModule::prepare (const juce::dsp::ProcessSpec& spec)
 void TapesimModule::reset()
 {
     for (auto& line : delayLine)
-        line.reset();
+        std::fill (line.begin(), line.end(), 0.0f);
+    writeIndex = {};
     for (auto* pair : { &lowPass, &highPass })
         for (auto& stage : *pair)
             stage.reset();
     noisePhase = {};
     wowPhase = flutterPhase = 0.0f;
+    swing = {};
 }
 
 void TapesimModule::updateFilters() noexcept
@@ -62,19 +62,31 @@ void TapesimModule::updateFilters() noexcept
 float TapesimModule::delayFor (float wow, float flutter) const noexcept
 {
     const float wowDepth = wow * 0.01f;
-    const float wowMod = wowDepth >= 0.001f ? std::sin (twoPi * wowPhase) * wowDepth : 0.0f;
+    const float wowMod = wowDepth >= 0.001f ? sineOfTurns (wowPhase) * wowDepth : 0.0f;
 
     const float flutterDepth = flutter * 0.01f;
     float flutterMod = 0.0f;
     if (flutterDepth >= 0.001f)
     {
-        const float phi = twoPi * flutterPhase;
-        flutterMod = (std::sin (phi) + 0.3f * std::sin (3.0f * phi) + 0.1f * std::sin (7.0f * phi)) * flutterDepth * 0.5f;
+        // sin 3phi and sin 7phi from sin phi by the multiple-angle identities: one sine per frame.
+        const float s = sineOfTurns (flutterPhase), s2 = s * s;
+        const float sin3 = s * (3.0f - 4.0f * s2);
+        const float sin7 = s * (7.0f + s2 * (-56.0f + s2 * (112.0f - 64.0f * s2)));
+        flutterMod = (s + 0.3f * sin3 + 0.1f * sin7) * flutterDepth * 0.5f;
     }
 
     // The swings count in milliseconds around a one-sample delay.
     const float rate = frame.sampleRate;
     return juce::jlimit (0.1f, 0.01f * rate, 1.0f + (wowMod + flutterMod) * 0.001f * rate);
+}
+
+float TapesimModule::frameDelay (float wow, float flutter) noexcept
+{
+    // Both channels of a frame see the same phases and, unless a setter lands between them,
+    // the same knobs: the swing is worked out once.
+    if (wowPhase != swing.wowPhase || flutterPhase != swing.flutterPhase || wow != swing.wow || flutter != swing.flutter)
+        swing = { wowPhase, flutterPhase, wow, flutter, delayFor (wow, flutter) };
+    return swing.delay;
 }
 
 float TapesimModule::processWet (float xin, int channel, float p) noexcept
@@ -86,9 +98,11 @@ float TapesimModule::processWet (float xin, int channel, float p) noexcept
     float y = lowPass[ch].processSample (highPass[ch].processSample (xin));
     const float drive = (wow + flutter) * 0.005f;
     if (drive >= 0.001f)
-        y = std::tanh ((1.0f + 3.0f * drive) * y) / (1.0f + 0.5f * drive);
+        y = fastTanh ((1.0f + 3.0f * drive) * y) / (1.0f + 0.5f * drive);
 
-    delayLine[ch].pushSample (0, y);
+    auto& line = delayLine[ch];
+    int& w = writeIndex[ch];
+    line[(size_t) w] = y;
 
     // Channel 0 drives the shared swing, so mono and stereo wobble at the same rate.
     if (channel == 0)
@@ -97,14 +111,16 @@ float TapesimModule::processWet (float xin, int channel, float p) noexcept
         flutterPhase = advance (flutterPhase, 15.0f / frame.sampleRate);
     }
 
-    const float delayed = delayLine[ch].popSample (0, delayFor (wow, flutter));
+    // A delay of 0 would be the sample just written.
+    const float delayed = readBehind (line.data(), ringSize, w, frameDelay (wow, flutter));
+    w = w + 1 < ringSize ? w + 1 : 0;
 
     const float noiseDepth = 0.005f * wow;
     float noise = 0.0f;
     if (noiseDepth >= 0.001f)
     {
         noisePhase[ch] = advance (noisePhase[ch], 0.1f * noiseDepth);
-        noise = std::sin (twoPi * noisePhase[ch]) * (2.0f * random.nextUnit() - 1.0f) * 0.1f * noiseDepth;
+        noise = sineOfTurns (noisePhase[ch]) * (2.0f * random.nextUnit() - 1.0f) * 0.1f * noiseDepth;
     }
     return delayed + noise;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 #include "BiquadStage.h"
 #include "ModuleFrame.h"
 #include "RuntimeRandom.h"
@@ -23,14 +24,23 @@ public:
     RuntimeRandom& getRandom() noexcept { return random; }
 
 private:
-    using DelayLine = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>;
-
     void updateFilters() noexcept;
+    float frameDelay (float wow, float flutter) noexcept;
     float processWet (float xin, int channel, float p) noexcept;
 
-    std::array<DelayLine, 2> delayLine;
+    // Per channel: the last 10 ms and two samples of the band-limited signal, written forward.
+    std::array<std::vector<float>, 2> delayLine;
+    int ringSize = 0;
+    std::array<int, 2> writeIndex {};
     std::array<BiquadStage, 2> lowPass, highPass;
     float wowPhase = 0.0f, flutterPhase = 0.0f;
     std::array<float, 2> noisePhase {};
+
+    // The last swing worked out and what it was worked out from.
+    struct Swing
+    {
+        float wowPhase = -1.0f, flutterPhase = -1.0f, wow = 0.0f, flutter = 0.0f, delay = 1.0f;
+    };
+    Swing swing;
     RuntimeRandom random;
 };
