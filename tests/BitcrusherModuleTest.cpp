@@ -18,7 +18,7 @@ struct Bitcrusher
     }
     explicit Bitcrusher (float bits) : Bitcrusher (bits, bits) {}
 
-    float run (float x, int channel = 0, int pos = 0, int len = 1000) { return module.processSample (x, channel, pos, len, pos, len); }
+    float run (float x, int channel = 0, int pos = 0, int len = 1000) { return processOneSample (module, x, channel, { pos, len, pos, len }); }
 
     BitcrusherModule module;
 };

@@ -18,7 +18,7 @@ struct Distortion
         module.prepare (spec (rate));
     }
 
-    float run (float x, int channel = 0) { return module.processSample (x, channel, 0, 1000, 0, 1000); }
+    float run (float x, int channel = 0) { return processOneSample (module, x, channel, { 0, 1000, 0, 1000 }); }
 
     DistortionModule module;
 };

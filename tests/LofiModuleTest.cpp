@@ -17,7 +17,7 @@ struct Lofi
         module.prepare (spec (44100.0, channels));
     }
 
-    float run (float x, int channel = 0) { return module.processSample (x, channel, 0, 1000, 0, 1000); }
+    float run (float x, int channel = 0) { return processOneSample (module, x, channel, { 0, 1000, 0, 1000 }); }
 
     LofiModule module;
 };

@@ -21,7 +21,7 @@ struct Saturation
         module.prepare (spec (rate));
     }
 
-    float run (float x, int channel = 0) { return module.processSample (x, channel, 0, 1000, 0, 1000); }
+    float run (float x, int channel = 0) { return processOneSample (module, x, channel, { 0, 1000, 0, 1000 }); }
 
     std::vector<float> run (const std::vector<float>& in)
     {

@@ -18,7 +18,7 @@ struct Tape
         module.prepare (spec (rate));
     }
 
-    float run (float x, int channel = 0) { return module.processSample (x, channel, 0, 1000, 0, 1000); }
+    float run (float x, int channel = 0) { return processOneSample (module, x, channel, { 0, 1000, 0, 1000 }); }
 
     // Channel 0 of a stereo run whose right channel carries the same signal.
     std::vector<float> run (const std::vector<float>& in)

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "ModuleRunner.h"
 #include "ModuleSignals.h"
 #include "engine/modules/VinylModule.h"
 
@@ -21,7 +22,7 @@ struct Vinyl
     }
 
     // A refresh cycle no longer than the slice: no edge fades, so the output is signal + noise.
-    float run (float x, int channel, int frameIndex) { return module.processSample (x, channel, 10, 1000, 10, 1000, frameIndex); }
+    float run (float x, int channel, int frameIndex) { return processOneSample (module, x, channel, { 10, 1000, 10, 1000 }, true, frameIndex); }
 
     // Silence through both channels, frames numbered as in blocks of blockSize; left channel kept.
     std::vector<float> silence (int frames, int blockSize = 512)
@@ -85,8 +86,8 @@ TEST (VinylModule, AgeZeroLeavesOnlyTheEdgeFades)
             for (int ch = 0; ch < 2; ++ch)
             {
                 const float x = 0.8f * std::sin (0.01f * (float) pos + (float) ch);
-                const float y = follow == followStutter ? v.module.processSample (x, ch, pos, len, pos, len, pos % 512)
-                                                        : v.module.processSample (x, ch, pos % stutterLen, stutterLen, pos, len, pos % 512);
+                const float y = follow == followStutter ? processOneSample (v.module, x, ch, { pos, len, pos, len }, true, pos % 512)
+                                                        : processOneSample (v.module, x, ch, { pos % stutterLen, stutterLen, pos, len }, true, pos % 512);
                 const double gain = follow == followStutter ? fadeIn (pos) * fadeOut (pos) : fadeIn (pos) * fadeOut (pos) * fadeOut (pos);
                 ASSERT_NEAR (y, x * gain, 1.0e-5) << "follow " << follow << " pos " << pos;
             }
@@ -106,6 +107,16 @@ TEST (VinylModule, EachInstanceAndEachFrameMakesNewNoise)
     Vinyl oneSample (100.0f);
     EXPECT_LT (repeatsOfThePreviousFrame (oneSample.silence (48000, 1)), 100);
     EXPECT_LT (repeatsOfThePreviousFrame (a.silence (48000, 512)), 100);
+
+    // The same through whole stereo runs, as the engine drives it, down to runs of one frame.
+    for (int runLength : { 1, 7, 512 })
+    {
+        Vinyl v (100.0f);
+        std::vector<std::vector<float>> channels (2, std::vector<float> (24000, 0.0f));
+        ModuleRunner::run (v.module, channels, runLength, { 10, 1 << 20, 10, 1 << 20 });
+        EXPECT_LT (repeatsOfThePreviousFrame (channels[0]), 50) << "runs of " << runLength;
+        EXPECT_LT (repeatsOfThePreviousFrame (channels[1]), 50) << "runs of " << runLength;
+    }
 
     // Both channels of one frame take the two halves of one pair: they differ.
     Vinyl stereo (100.0f);

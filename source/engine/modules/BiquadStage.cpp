@@ -29,3 +29,13 @@ void BiquadStage::write (const SecondOrder& design, int order) noexcept
         reset();
     }
 }
+
+void BiquadStage::copyDesign (const BiquadStage& other) noexcept
+{
+    c = other.c;
+    if (other.designedOrder != designedOrder)
+    {
+        designedOrder = other.designedOrder;
+        reset();
+    }
+}

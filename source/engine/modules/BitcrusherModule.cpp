@@ -33,26 +33,45 @@ float BitcrusherModule::quantise (float v, float bits) noexcept
     return juce::jlimit (-1.0f, 1.0f, std::round ((v + dither) / step) * step);
 }
 
-float BitcrusherModule::processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+float BitcrusherModule::crush (float xin, int channel, float bits) noexcept
 {
-    const int mode = frame.getFollowMode();
-    if (mode == followInactive)
-        return x;
-
-    const float p = getFollowProgress (mode, { stutterPos, stutterLen, refreshPos, refreshLen });
-    const float xin = x * frame.inputGain (frame.modulated (frame.inputSlot(), p));
-    const float m = frame.modulated (frame.mixSlot(), p);
-
-    // Mix off applies the Output knob as set, not as swept.
-    if (std::abs (m) < 0.001f)
-        return xin * frame.outputGain (frame.load (frame.outputSlot()));
-
+    // Channels above 1 go on with channel 1's take and count.
     const auto c = (size_t) juce::jlimit (0, 1, channel);
-    const float bits = frame.modulated (bitSlot, p);
     if (holdCounter[c] % (std::uint32_t) holdFactor (bits) == 0)
         heldSample[c] = quantise (xin, bits);
     holdCounter[c] = (holdCounter[c] + 1) % counterPeriod;
+    return heldSample[c];
+}
 
-    return applyMixLaw (MixLaw::gainedCrossfade, x, xin, heldSample[c], m / 100.0f,
-                        frame.outputGain (frame.modulated (frame.outputSlot(), p)));
+void BitcrusherModule::process (const ModuleRun& run) noexcept
+{
+    const Knob bits = frame.knob (bitSlot), output = frame.knob (frame.outputSlot());
+    auto kernel = [&] (float xin, int channel, int, float p) noexcept { return crush (xin, channel, bits.at (p)); };
+    if (! output.sweeps)
+    {
+        frame.processRun<MixLaw::gainedCrossfade> (run, bits.sweeps, kernel);
+        return;
+    }
+
+    // A swept Output: the mixed-in samples take it as swept, but mix off applies it as set.
+    const int mode = frame.getFollowMode();
+    if (mode == followInactive)
+        return;
+    const Knob input = frame.knob (frame.inputSlot()), mix = frame.knob (frame.mixSlot());
+    const float setGain = decibelsToGain (output.value);
+    const RunProgress progress (mode, run.start);
+    for (int i = 0; i < run.numSamples; ++i)
+    {
+        const float p = progress.at (i);
+        const float inGain = frame.inputGain (input.at (p));
+        const float m = mix.at (p);
+        const float outGain = frame.outputGain (output.at (p));
+        for (int c = 0; c < run.numChannels; ++c)
+        {
+            float& x = run.channels[c][i];
+            const float xin = x * inGain;
+            x = std::abs (m) < 0.001f ? xin * setGain
+                                      : mixLaw<MixLaw::gainedCrossfade> (x, xin, kernel (xin, run.firstChannel + c, i, p), m / 100.0f, outGain);
+        }
+    }
 }

@@ -11,11 +11,12 @@
 class BitcrusherModule
 {
 public:
-    ModuleFrame frame { EffectModuleId::bitcrusher };
+    static constexpr EffectModuleId id = EffectModuleId::bitcrusher;
+    ModuleFrame frame { id };
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
-    float processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen);
+    void process (const ModuleRun& run) noexcept;
 
     // The level nearest v + dither on a grid of 2 / 2^bits, within -1..1; 16 bits and above
     // pass v untouched.
@@ -26,6 +27,9 @@ public:
     RuntimeRandom& getRandom() noexcept { return random; }
 
 private:
+    // One gained sample of a channel: a new take when the count reaches a multiple of the hold.
+    float crush (float xin, int channel, float bits) noexcept;
+
     // The counter runs modulo 60, a multiple of every hold factor, so it never overflows and a
     // Bit sweep sees the same phase an unbounded count would give.
     static constexpr std::uint32_t counterPeriod = 60;

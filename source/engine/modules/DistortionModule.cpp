@@ -99,11 +99,8 @@ float DistortionModule::shape (float y, float d) noexcept
     return y;
 }
 
-float DistortionModule::processWet (float xin, int channel, float p) noexcept
+float DistortionModule::processWet (float xin, int channel, float drive, float tone) noexcept
 {
-    const float drive = frame.modulated (driveSlot, p);
-    const float tone = frame.modulated (toneSlot, p);
-
     // The designs depend on Tone alone: made again only when it moved.
     if (tone != designedTone)
         updateToneFilters (tone);
@@ -114,11 +111,10 @@ float DistortionModule::processWet (float xin, int channel, float p) noexcept
     return (1.0f - 0.3f * d) * lowPass[ch].processSample (peak[ch].processSample (y));
 }
 
-float DistortionModule::processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+void DistortionModule::process (const ModuleRun& run) noexcept
 {
-    if (channel < 0 || channel > 1)
-        return x;
-
-    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::dryCrossfade,
-                          [this, channel] (float xin, float p) { return processWet (xin, channel, p); });
+    const Knob drive = frame.knob (driveSlot), tone = frame.knob (toneSlot);
+    frame.processRun<MixLaw::dryCrossfade> (run.limitChannels (2), drive.sweeps || tone.sweeps,
+                                            [&] (float xin, int channel, int, float p) noexcept
+                                            { return processWet (xin, channel, drive.at (p), tone.at (p)); });
 }

@@ -10,11 +10,12 @@
 class DistortionModule
 {
 public:
-    ModuleFrame frame { EffectModuleId::distortion };
+    static constexpr EffectModuleId id = EffectModuleId::distortion;
+    ModuleFrame frame { id };
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
-    float processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen);
+    void process (const ModuleRun& run) noexcept;
 
     // Gives both channels the three designs for a Tone in percent; the filters keep their state.
     void updateToneFilters (float tone) noexcept;
@@ -25,7 +26,7 @@ public:
 
 private:
     using Pair = std::array<BiquadStage, 2>;
-    float processWet (float xin, int channel, float p) noexcept;
+    float processWet (float xin, int channel, float drive, float tone) noexcept;
 
     Pair highPass, peak, lowPass;
     float designedTone = -1.0f;

@@ -35,35 +35,59 @@ int LofiModule::holdLength (float degrade) noexcept
     return std::max (1, (int) (1.0 / (double) f));
 }
 
-float LofiModule::processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+int LofiModule::holdFor (float degrade) noexcept
+{
+    if (degrade != lastDegrade)
+    {
+        lastDegrade = degrade;
+        lastHold = holdLength (degrade);
+    }
+    return lastHold;
+}
+
+void LofiModule::process (const ModuleRun& run) noexcept
 {
     const int mode = frame.getFollowMode();
-    if (mode == followInactive || channel < 0 || channel >= numChannels || ! (frame.sampleRate > 0.0f))
-        return x;
+    const int channels = std::min (run.numChannels, numChannels - run.firstChannel);
+    if (mode == followInactive || channels <= 0 || ! (frame.sampleRate > 0.0f))
+        return;
 
-    const float p = getFollowProgress (mode, { stutterPos, stutterLen, refreshPos, refreshLen });
-    const float m = frame.modulated (frame.mixSlot(), p);
-    if (std::abs (m) < 0.001f)
-        return x;
+    const Knob degrade = frame.knob (degradeSlot), mix = frame.knob (frame.mixSlot());
+    const Knob input = frame.knob (frame.inputSlot()), output = frame.knob (frame.outputSlot());
+    const bool sweeps = degrade.sweeps || mix.sweeps || input.sweeps || output.sweeps;
+    const RunProgress progress (mode, run.start);
 
-    const float outGain = outputGain (frame.modulated (frame.outputSlot(), p));
-    const float xin = x * inputGain (frame.modulated (frame.inputSlot(), p));
-
-    float wet = xin;
-    if (const int n = holdLength (frame.modulated (degradeSlot, p)); n > 0)
+    for (int i = 0; i < run.numSamples; ++i)
     {
-        const auto ch = (size_t) channel;
-        if (holdCounter[ch] <= 0)
-        {
-            heldSample[ch] = xin;
-            holdCounter[ch] = n;
-        }
-        else
-        {
-            --holdCounter[ch];
-        }
-        wet = heldSample[ch];
-    }
+        const float p = sweeps ? progress.at (i) : 0.0f;
+        const float m = mix.at (p);
+        // Mix off leaves the input as it came, without either gain.
+        if (std::abs (m) < 0.001f)
+            continue;
 
-    return applyMixLaw (MixLaw::gainedDryCrossfade, x, xin, wet, m / 100.0f, outGain);
+        const float outGain = outputGain (output.at (p));
+        const float inGain = inputGain (input.at (p));
+        const int hold = holdFor (degrade.at (p));
+        for (int c = 0; c < channels; ++c)
+        {
+            float& x = run.channels[c][i];
+            const float xin = x * inGain;
+            float wet = xin;
+            if (hold > 0)
+            {
+                const auto ch = (size_t) (run.firstChannel + c);
+                if (holdCounter[ch] <= 0)
+                {
+                    heldSample[ch] = xin;
+                    holdCounter[ch] = hold;
+                }
+                else
+                {
+                    --holdCounter[ch];
+                }
+                wet = heldSample[ch];
+            }
+            x = mixLaw<MixLaw::gainedDryCrossfade> (x, xin, wet, m / 100.0f, outGain);
+        }
+    }
 }

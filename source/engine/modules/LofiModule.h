@@ -9,11 +9,12 @@
 class LofiModule
 {
 public:
-    ModuleFrame frame { EffectModuleId::lofi };
+    static constexpr EffectModuleId id = EffectModuleId::lofi;
+    ModuleFrame frame { id };
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
-    float processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen);
+    void process (const ModuleRun& run) noexcept;
 
     // Samples a taken sample is held beyond the one it is taken at, for a Degrade in percent;
     // 0 where the signal passes unheld.
@@ -27,7 +28,12 @@ private:
         float lastDb = 0.0f, lastGain = 1.0f;
     };
 
+    // The hold length for the last Degrade seen.
+    int holdFor (float degrade) noexcept;
+
     int numChannels = 2;
+    float lastDegrade = 0.0f;
+    int lastHold = 0;
     std::array<float, 2> heldSample {};
     std::array<int, 2> holdCounter {};
     PlainGain inputGain, outputGain;

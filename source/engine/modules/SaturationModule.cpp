@@ -80,11 +80,8 @@ float SaturationModule::shape (float y, float d, float wn, float env) noexcept
     return y * makeUpGain * (1.0f + 0.5f * d + 0.3f * wn);
 }
 
-float SaturationModule::processWet (float xin, int channel, float p) noexcept
+float SaturationModule::processWet (float xin, int channel, float drive, float warmth) noexcept
 {
-    const float drive = frame.modulated (driveSlot, p);
-    const float warmth = frame.modulated (warmthSlot, p);
-
     // The shelf depends on Warmth alone: designed again only when it moved.
     if (warmth != designedWarmth)
         updateWarmthFilters (warmth);
@@ -96,11 +93,10 @@ float SaturationModule::processWet (float xin, int channel, float p) noexcept
     return shape (y, juce::jlimit (0.0f, 100.0f, drive) / 100.0f, juce::jlimit (0.0f, 100.0f, warmth) / 100.0f, env);
 }
 
-float SaturationModule::processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+void SaturationModule::process (const ModuleRun& run) noexcept
 {
-    if (channel < 0 || channel > 1)
-        return x;
-
-    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::dryCrossfade,
-                          [this, channel] (float xin, float p) { return processWet (xin, channel, p); });
+    const Knob drive = frame.knob (driveSlot), warmth = frame.knob (warmthSlot);
+    frame.processRun<MixLaw::dryCrossfade> (run.limitChannels (2), drive.sweeps || warmth.sweeps,
+                                            [&] (float xin, int channel, int, float p) noexcept
+                                            { return processWet (xin, channel, drive.at (p), warmth.at (p)); });
 }

@@ -10,11 +10,12 @@
 class SaturationModule
 {
 public:
-    ModuleFrame frame { EffectModuleId::saturation };
+    static constexpr EffectModuleId id = EffectModuleId::saturation;
+    ModuleFrame frame { id };
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
-    float processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen);
+    void process (const ModuleRun& run) noexcept;
 
     // Gives both channels' shelves the design for a Warmth in percent; their state stays.
     void updateWarmthFilters (float warmth) noexcept;
@@ -26,7 +27,7 @@ public:
     float getEnvelope (int channel) const noexcept { return envelope[(size_t) (channel & 1)]; }
 
 private:
-    float processWet (float xin, int channel, float p) noexcept;
+    float processWet (float xin, int channel, float drive, float warmth) noexcept;
 
     std::array<BiquadStage, 2> lowShelf;
     std::array<float, 2> envelope {};

@@ -89,10 +89,8 @@ float TapesimModule::frameDelay (float wow, float flutter) noexcept
     return swing.delay;
 }
 
-float TapesimModule::processWet (float xin, int channel, float p) noexcept
+float TapesimModule::processWet (float xin, int channel, float wow, float flutter) noexcept
 {
-    const float wow = frame.modulated (wowSlot, p);
-    const float flutter = frame.modulated (flutterSlot, p);
     const auto ch = (size_t) channel;
 
     float y = lowPass[ch].processSample (highPass[ch].processSample (xin));
@@ -125,11 +123,10 @@ float TapesimModule::processWet (float xin, int channel, float p) noexcept
     return delayed + noise;
 }
 
-float TapesimModule::processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+void TapesimModule::process (const ModuleRun& run) noexcept
 {
-    if (channel < 0 || channel > 1)
-        return x;
-
-    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::wetSideOutput,
-                          [this, channel] (float xin, float p) { return processWet (xin, channel, p); });
+    const Knob wow = frame.knob (wowSlot), flutter = frame.knob (flutterSlot);
+    frame.processRun<MixLaw::wetSideOutput> (run.limitChannels (2), wow.sweeps || flutter.sweeps,
+                                             [&] (float xin, int channel, int, float p) noexcept
+                                             { return processWet (xin, channel, wow.at (p), flutter.at (p)); });
 }

@@ -12,11 +12,12 @@
 class TapesimModule
 {
 public:
-    ModuleFrame frame { EffectModuleId::tapesim };
+    static constexpr EffectModuleId id = EffectModuleId::tapesim;
+    ModuleFrame frame { id };
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
-    float processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen);
+    void process (const ModuleRun& run) noexcept;
 
     // The delay in samples at the current phases for Wow and Flutter in percent.
     float delayFor (float wow, float flutter) const noexcept;
@@ -26,7 +27,7 @@ public:
 private:
     void updateFilters() noexcept;
     float frameDelay (float wow, float flutter) noexcept;
-    float processWet (float xin, int channel, float p) noexcept;
+    float processWet (float xin, int channel, float wow, float flutter) noexcept;
 
     // Per channel: the last 10 ms and two samples of the band-limited signal, written forward.
     std::array<std::vector<float>, 2> delayLine;

@@ -98,25 +98,40 @@ float VinylModule::noiseFor (int channel, int frameIndex, float a) noexcept
     return frameNoise[side];
 }
 
-float VinylModule::processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen, int frameIndex)
+float VinylModule::fade (float y, int mode, const SlicePosition& pos) const noexcept
+{
+    if (mode == followStutter)
+        return ramp.applyInOut (y, pos.stutterPos, pos.stutterLen);
+    // A cycle longer than the slice fades its start once and its end twice.
+    if (pos.refreshLen > pos.stutterLen)
+        return ramp.applyOut (ramp.applyInOut (y, pos.refreshPos, pos.refreshLen), pos.refreshPos, pos.refreshLen);
+    return y;
+}
+
+void VinylModule::process (const ModuleRun& run) noexcept
 {
     const int mode = frame.getFollowMode();
-    if (mode == followInactive || stutterLen < 1 || refreshLen < 1)
-        return x;
+    if (mode == followInactive || run.start.stutterLen < 1 || run.start.refreshLen < 1)
+        return;
 
-    bool noiseAdded = false;
-    const float y = frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::gainedCrossfade, [&] (float xin, float p)
+    const Knob age = frame.knob (ageSlot);
+    frame.processRun<MixLaw::gainedCrossfade> (run, age.sweeps, [&] (float xin, int channel, int i, float p) noexcept
     {
-        noiseAdded = true;
-        const float a = juce::jlimit (0.0f, 1.0f, frame.modulated (ageSlot, p) / 100.0f);
-        const float noisy = xin + noiseFor (channel, frameIndex, a);
-        if (mode == followStutter)
-            return ramp.applyInOut (noisy, stutterPos, stutterLen);
-        if (refreshLen > stutterLen)
-            return ramp.applyOut (ramp.applyInOut (noisy, refreshPos, refreshLen), refreshPos, refreshLen);
-        return noisy;
+        const float a = juce::jlimit (0.0f, 1.0f, age.at (p) / 100.0f);
+        return fade (xin + noiseFor (channel, run.blockOffset + i, a), mode, run.at (i));
     });
 
-    // Mix off returns the gained input as it is; a mono module is never held.
-    return noiseAdded && numChannels >= 2 ? juce::jlimit (-1.0f, 1.0f, y) : y;
+    // A stereo result stays within full scale; mix off returns the gained input as it is.
+    if (numChannels < 2)
+        return;
+    const Knob mix = frame.knob (frame.mixSlot());
+    const RunProgress progress (mode, run.start);
+    for (int i = 0; i < run.numSamples; ++i)
+    {
+        const float m = mix.sweeps ? mix.at (progress.at (i)) : mix.value;
+        if (std::abs (m) < 0.001f)
+            continue;
+        for (int c = 0; c < run.numChannels; ++c)
+            run.channels[c][i] = juce::jlimit (-1.0f, 1.0f, run.channels[c][i]);
+    }
 }

@@ -15,12 +15,12 @@ class VinylModule
 public:
     VinylModule();
 
-    ModuleFrame frame { EffectModuleId::vinyl };
+    static constexpr EffectModuleId id = EffectModuleId::vinyl;
+    ModuleFrame frame { id };
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
-    // frameIndex: the sample frame's index within the host block.
-    float processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen, int frameIndex);
+    void process (const ModuleRun& run) noexcept;
 
     // Adds one frame of noise at Age a (0..1) to the two accumulators.
     void generateNoise (float a, float& left, float& right) noexcept;
@@ -28,7 +28,10 @@ public:
     const EdgeRamp& getRamp() const noexcept { return ramp; }
 
 private:
+    // This channel's half of the noise pair of the frame at frameIndex within the host block.
     float noiseFor (int channel, int frameIndex, float a) noexcept;
+    // The noisy signal with the edge fades of the Follow mode at a position.
+    float fade (float y, int mode, const SlicePosition& pos) const noexcept;
 
     int numChannels = 2;
     EdgeRamp ramp;
