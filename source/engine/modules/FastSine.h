@@ -15,6 +15,7 @@ inline float sineOfTurns (float turns) noexcept
     else if (y < -0.25f)
         y = -0.5f - y;
 
-    const float z = 6.28318530717958648f * y, z2 = z * z;
-    return z * (1.0f + z2 * (-1.0f / 6.0f + z2 * (1.0f / 120.0f + z2 * (-1.0f / 5040.0f + z2 * (1.0f / 362880.0f + z2 * (-1.0f / 39916800.0f))))));
+    // The odd polynomial by Estrin's scheme: short dependency chains that overlap.
+    const float z = 6.28318530717958648f * y, u = z * z, u2 = u * u, u4 = u2 * u2;
+    return z * ((1.0f - u / 6.0f) + u2 * (1.0f / 120.0f - u / 5040.0f) + u4 * (1.0f / 362880.0f - u / 39916800.0f));
 }
