@@ -84,17 +84,20 @@ float VinylModule::noiseFor (int channel, int frameIndex, float a) noexcept
         return left;
     }
 
-    // A new frame starts when the block index moves on, or when a channel asks again for a pair
-    // it has already taken, as with one-sample host blocks whose index is always 0.
+    // A new frame starts when the block index moves on, or when channel 0 or 1 asks again for a
+    // half it has already taken, as with one-sample host blocks whose index is always 0. Channels
+    // above 1 share the right half of the frame's pair.
     const auto side = (size_t) juce::jlimit (0, 1, channel);
-    if (frameIndex != lastFrameIndex || taken[side])
+    const bool repeated = channel <= 1 && taken[side];
+    if (frameIndex != lastFrameIndex || repeated)
     {
         frameNoise = {};
         generateNoise (a, frameNoise[0], frameNoise[1]);
         lastFrameIndex = frameIndex;
         taken = {};
     }
-    taken[side] = true;
+    if (channel <= 1)
+        taken[side] = true;
     return frameNoise[side];
 }
 
