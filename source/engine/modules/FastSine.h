@@ -1,21 +1,26 @@
 #pragma once
 
-// sin (2 pi turns) for an oscillator phase counted in turns, at a third of the library's cost
-// and within 2.5e-7 of the exact value. The phase is folded into a quarter turn, where an odd
-// polynomial to the eleventh power is exact to single precision. |turns| must stay below 2^23.
-inline float sineOfTurns (float turns) noexcept
-{
-    float y = turns - (float) (int) turns; // -1..1
-    if (y > 0.5f)
-        y -= 1.0f;
-    else if (y < -0.5f)
-        y += 1.0f;
-    if (y > 0.25f)
-        y = 0.5f - y;
-    else if (y < -0.25f)
-        y = -0.5f - y;
+#include <cmath>
 
-    // The odd polynomial by Estrin's scheme: short dependency chains that overlap.
-    const float z = 6.28318530717958648f * y, u = z * z, u2 = u * u, u4 = u2 * u2;
-    return z * ((1.0f - u / 6.0f) + u2 * (1.0f / 120.0f - u / 5040.0f) + u4 * (1.0f / 362880.0f - u / 39916800.0f));
+// sin in single precision for the modulation oscillators, within 3e-7 of the exact value for
+// any phase in -100..100 radians, at a fraction of the C library's cost: the phase is folded into
+// -pi/2..pi/2 and an odd polynomial to the 11th power finishes it.
+inline float fastSine (float x) noexcept
+{
+    constexpr float pi = 3.14159265358979323846f, halfPi = 1.57079632679489661923f;
+    // 2 pi in two parts, the first exact in few bits, so taking whole turns off loses nothing.
+    constexpr float twoPiHigh = 6.28125f, twoPiLow = 1.9353071795864769253e-3f;
+    const float turns = std::nearbyint (x * 0.15915494309189533577f);
+    x = (x - turns * twoPiHigh) - turns * twoPiLow;
+    if (x > halfPi)
+        x = pi - x;
+    else if (x < -halfPi)
+        x = -pi - x;
+    const float x2 = x * x;
+    float p = -2.5052108385441718775e-8f;
+    p = p * x2 + 2.7557319223985890653e-6f;
+    p = p * x2 - 1.9841269841269841270e-4f;
+    p = p * x2 + 8.3333333333333333333e-3f;
+    p = p * x2 - 1.6666666666666666667e-1f;
+    return x + x * x2 * p;
 }

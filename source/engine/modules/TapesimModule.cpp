@@ -7,6 +7,7 @@
 namespace
 {
 using Design = juce::dsp::IIR::ArrayCoefficients<float>;
+constexpr float twoPi = juce::MathConstants<float>::twoPi;
 constexpr int wowSlot = slotOf (ParamIndex::tapesimWow);
 constexpr int flutterSlot = slotOf (ParamIndex::tapesimFlutter);
 
@@ -62,14 +63,14 @@ void TapesimModule::updateFilters() noexcept
 float TapesimModule::delayFor (float wow, float flutter) const noexcept
 {
     const float wowDepth = wow * 0.01f;
-    const float wowMod = wowDepth >= 0.001f ? sineOfTurns (wowPhase) * wowDepth : 0.0f;
+    const float wowMod = wowDepth >= 0.001f ? fastSine (twoPi * wowPhase) * wowDepth : 0.0f;
 
     const float flutterDepth = flutter * 0.01f;
     float flutterMod = 0.0f;
     if (flutterDepth >= 0.001f)
     {
         // sin 3phi and sin 7phi from sin phi by the multiple-angle identities: one sine per frame.
-        const float s = sineOfTurns (flutterPhase), s2 = s * s;
+        const float s = fastSine (twoPi * flutterPhase), s2 = s * s;
         const float sin3 = s * (3.0f - 4.0f * s2);
         const float sin7 = s * (7.0f + s2 * (-56.0f + s2 * (112.0f - 64.0f * s2)));
         flutterMod = (s + 0.3f * sin3 + 0.1f * sin7) * flutterDepth * 0.5f;
@@ -118,7 +119,7 @@ float TapesimModule::processWet (float xin, int channel, float wow, float flutte
     if (noiseDepth >= 0.001f)
     {
         noisePhase[ch] = advance (noisePhase[ch], 0.1f * noiseDepth);
-        noise = sineOfTurns (noisePhase[ch]) * (2.0f * random.nextUnit() - 1.0f) * 0.1f * noiseDepth;
+        noise = fastSine (twoPi * noisePhase[ch]) * (2.0f * random.nextUnit() - 1.0f) * 0.1f * noiseDepth;
     }
     return delayed + noise;
 }
