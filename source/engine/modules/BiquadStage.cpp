@@ -1,10 +1,12 @@
 #include "BiquadStage.h"
 
-void BiquadStage::prepare() noexcept
+void BiquadStage::prepare()
 {
+    // Identity biquad: the storage every later design is normalised in, and a second-order state.
+    storage = new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
     c = { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f };
-    designedOrder = 2;
     reset();
+    designedOrder = 2;
 }
 
 void BiquadStage::setSecondOrder (const SecondOrder& design) noexcept
@@ -19,10 +21,12 @@ void BiquadStage::setFirstOrder (const FirstOrder& design) noexcept
 
 void BiquadStage::write (const SecondOrder& design, int order) noexcept
 {
-    // Normalised exactly as JUCE's coefficients are, so the stage answers like its filter.
-    const float a0 = design[3];
-    const float a0Inv = a0 != 0.0f ? 1.0f / a0 : 0.0f;
-    c = { design[0] * a0Inv, design[1] * a0Inv, design[2] * a0Inv, design[4] * a0Inv, design[5] * a0Inv };
+    // Same size as the storage made in prepare(), so the copy never reallocates.
+    if (storage == nullptr)
+        return;
+    *storage = design;
+    const float* raw = storage->getRawCoefficients();
+    std::copy (raw, raw + c.size(), c.begin());
     if (order != designedOrder)
     {
         designedOrder = order;

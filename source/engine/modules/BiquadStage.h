@@ -4,25 +4,24 @@
 #include <juce_dsp/juce_dsp.h>
 
 // One IIR filter stage that always runs in second-order form, so that redesigning it on the
-// audio thread never allocates. Designs come as fixed arrays (JUCE's array coefficient makers)
-// and are held normalised, as JUCE's filter holds them; a first-order design is held as a
-// biquad with zero second-order terms. The sample loop is the transposed direct form of JUCE's
-// filter, written out for two orders so the compiler can keep it in registers.
+// audio thread never allocates. Designs are computed into fixed arrays (JUCE's array
+// coefficient makers), normalised by JUCE's coefficient storage that prepare() makes, and run
+// through the transposed direct form II recurrence of JUCE's IIR filter, written out for the
+// second order. A first-order design is held as a biquad with zero second-order terms.
 class BiquadStage
 {
 public:
     using SecondOrder = std::array<float, 6>; // b0, b1, b2, a0, a1, a2
     using FirstOrder = std::array<float, 4>;  // b0, b1, a0, a1
 
-    // Starts from the identity design and silence.
-    void prepare() noexcept;
-    void reset() noexcept { s1 = s2 = 0.0f; }
+    // Allocates the coefficient storage: call with the audio stopped.
+    void prepare();
+    void reset() noexcept { state = {}; }
 
     // Both clear the stage's state when the designed order changes, as a fresh filter of the
     // new order would start from silence.
     void setSecondOrder (const SecondOrder& design) noexcept;
     void setFirstOrder (const FirstOrder& design) noexcept;
-
     // Takes another stage's design as it stands, as writing that design again would.
     void copyDesign (const BiquadStage& other) noexcept;
 
@@ -30,16 +29,17 @@ public:
 
     float processSample (float x) noexcept
     {
-        const float out = c[0] * x + s1;
-        s1 = c[1] * x - c[3] * out + s2;
-        s2 = c[2] * x - c[4] * out;
-        return out;
+        const float y = c[0] * x + state[0];
+        state[0] = (c[1] * x) - (c[3] * y) + state[1];
+        state[1] = (c[2] * x) - (c[4] * y);
+        return y;
     }
 
 private:
     void write (const SecondOrder& design, int order) noexcept;
 
+    juce::dsp::IIR::Coefficients<float>::Ptr storage;
     std::array<float, 5> c { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f }; // b0, b1, b2, a1, a2 over a0
-    float s1 = 0.0f, s2 = 0.0f;
+    std::array<float, 2> state {};
     int designedOrder = 2;
 };
