@@ -94,6 +94,31 @@ TEST (VinylModule, AgeZeroLeavesOnlyTheEdgeFades)
     }
 }
 
+TEST (VinylModule, WholeRunsFadeWhereTheyMeetARamp)
+{
+    // Runs of 100 samples straddle the ramp ends; at Age 0 the stereo output is the input faded.
+    const int ramp = 480;
+    const double halfPi = juce::MathConstants<double>::halfPi;
+    struct Case { int follow, stutterLen, refreshLen; };
+    for (const auto& c : { Case { followStutter, 4800, 4800 }, Case { followRefresh, 2400, 4800 } })
+    {
+        const int len = c.follow == followStutter ? c.stutterLen : c.refreshLen;
+        auto gainAt = [&] (int pos)
+        {
+            const double in = pos < ramp ? std::sin (halfPi * pos / ramp) : 1.0;
+            const double out = pos > len - ramp ? std::cos (halfPi * (pos - (len - ramp)) / ramp) : 1.0;
+            return c.follow == followStutter ? in * out : in * out * out;
+        };
+        Vinyl v (0.0f, c.follow);
+        std::vector<std::vector<float>> channels { sine (440.0, rate, len, 0.5f), sine (660.0, rate, len, 0.5f) };
+        const auto input = channels;
+        ModuleRunner::run (v.module, channels, 100, { 0, c.stutterLen, 0, c.refreshLen });
+        for (int pos = 0; pos < len; ++pos)
+            for (size_t ch = 0; ch < 2; ++ch)
+                ASSERT_NEAR (channels[ch][(size_t) pos], input[ch][(size_t) pos] * gainAt (pos), 1.0e-5) << "follow " << c.follow << " pos " << pos;
+    }
+}
+
 TEST (VinylModule, EachInstanceAndEachFrameMakesNewNoise)
 {
     Vinyl a (100.0f), b (100.0f);

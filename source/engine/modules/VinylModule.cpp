@@ -23,7 +23,7 @@ void VinylModule::prepare (const juce::dsp::ProcessSpec& spec)
     ramp.setLength (spec.sampleRate, 10);
 
     for (auto& noise : crackleNoise)
-        noise = { 0.0f, 0.0f, 0.0f, 0.001f, rate };
+        noise.prepare (rate, 0.001f);
     decay = std::exp (-1.0f / (0.008f * rate));
 
     const auto hiss = juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (rate, belowDesignCeiling (8000.0f, rate), 0.707f);
@@ -48,7 +48,7 @@ void VinylModule::reset()
 void VinylModule::generateNoise (float a, float& left, float& right) noexcept
 {
     for (auto& noise : crackleNoise)
-        noise.increment = juce::jlimit (0.0f, 1.0f, (2.0f * random.nextFloat() + 0.5f + 11.5f * a) / noise.sampleRate);
+        noise.setStepRate (2.0f * random.nextFloat() + 0.5f + 11.5f * a);
 
     const std::array<float, 2> n { crackleNoise[0].next (runtimeRandom), crackleNoise[1].next (runtimeRandom) };
     std::array<float, 2> out {};
@@ -117,11 +117,19 @@ void VinylModule::process (const ModuleRun& run) noexcept
     if (mode == followInactive || run.start.stutterLen < 1 || run.start.refreshLen < 1)
         return;
 
+    // Most runs lie clear of every ramp: they skip the fades.
+    const SlicePosition& s = run.start;
+    const int rampLength = ramp.getRampLength(), last = run.numSamples - 1;
+    const bool fades = mode == followStutter ? (s.stutterPos < rampLength || s.stutterPos + last > s.stutterLen - rampLength)
+                                             : (s.refreshLen > s.stutterLen && (s.refreshPos < rampLength || s.refreshPos + last > s.refreshLen - rampLength));
+
     const Knob age = frame.knob (ageSlot);
+    const float steadyAge = juce::jlimit (0.0f, 1.0f, age.value / 100.0f);
     frame.processRun<MixLaw::gainedCrossfade> (run, age.sweeps, [&] (float xin, int channel, int i, float p) noexcept
     {
-        const float a = juce::jlimit (0.0f, 1.0f, age.at (p) / 100.0f);
-        return fade (xin + noiseFor (channel, run.blockOffset + i, a), mode, run.at (i));
+        const float a = age.sweeps ? juce::jlimit (0.0f, 1.0f, age.at (p) / 100.0f) : steadyAge;
+        const float y = xin + noiseFor (channel, run.blockOffset + i, a);
+        return fades ? fade (y, mode, run.at (i)) : y;
     });
 
     // A stereo result stays within full scale; mix off returns the gained input as it is.
