@@ -21,6 +21,8 @@ inline float advance (float phase, float increment) noexcept
 void TapesimModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     frame.sampleRate = (float) spec.sampleRate;
+    wowIncrement = 0.5f / frame.sampleRate;
+    flutterIncrement = 15.0f / frame.sampleRate;
     // The longest delay, 0.01 fs, and the sample after it that the interpolation reads.
     ringSize = (int) std::floor (0.01 * spec.sampleRate) + 2;
     for (auto& line : delayLine)
@@ -90,14 +92,23 @@ float TapesimModule::frameDelay (float wow, float flutter) noexcept
     return swing.delay;
 }
 
+void TapesimModule::updateShaping (float wow, float flutter) noexcept
+{
+    const float drive = (wow + flutter) * 0.005f;
+    const float noiseDepth = 0.005f * wow;
+    shaping = { wow, flutter, drive >= 0.001f, noiseDepth >= 0.001f,
+                1.0f + 3.0f * drive, 1.0f / (1.0f + 0.5f * drive), 0.1f * noiseDepth, 0.1f * noiseDepth };
+}
+
 float TapesimModule::processWet (float xin, int channel, float wow, float flutter) noexcept
 {
     const auto ch = (size_t) channel;
+    if (wow != shaping.wow || flutter != shaping.flutter)
+        updateShaping (wow, flutter);
 
     float y = lowPass[ch].processSample (highPass[ch].processSample (xin));
-    const float drive = (wow + flutter) * 0.005f;
-    if (drive >= 0.001f)
-        y = fastTanh ((1.0f + 3.0f * drive) * y) / (1.0f + 0.5f * drive);
+    if (shaping.saturates)
+        y = fastTanh (shaping.driveGain * y) * shaping.makeUp;
 
     auto& line = delayLine[ch];
     int& w = writeIndex[ch];
@@ -106,20 +117,19 @@ float TapesimModule::processWet (float xin, int channel, float wow, float flutte
     // Channel 0 drives the shared swing, so mono and stereo wobble at the same rate.
     if (channel == 0)
     {
-        wowPhase = advance (wowPhase, 0.5f / frame.sampleRate);
-        flutterPhase = advance (flutterPhase, 15.0f / frame.sampleRate);
+        wowPhase = advance (wowPhase, wowIncrement);
+        flutterPhase = advance (flutterPhase, flutterIncrement);
     }
 
     // A delay of 0 would be the sample just written.
     const float delayed = readBehind (line.data(), ringSize, w, frameDelay (wow, flutter));
     w = w + 1 < ringSize ? w + 1 : 0;
 
-    const float noiseDepth = 0.005f * wow;
     float noise = 0.0f;
-    if (noiseDepth >= 0.001f)
+    if (shaping.noisy)
     {
-        noisePhase[ch] = advance (noisePhase[ch], 0.1f * noiseDepth);
-        noise = fastSine (twoPi * noisePhase[ch]) * (2.0f * random.nextUnit() - 1.0f) * 0.1f * noiseDepth;
+        noisePhase[ch] = advance (noisePhase[ch], shaping.noiseStep);
+        noise = fastSine (twoPi * noisePhase[ch]) * (2.0f * random.nextUnit() - 1.0f) * shaping.noiseLevel;
     }
     return delayed + noise;
 }

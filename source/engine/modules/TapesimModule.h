@@ -27,6 +27,7 @@ public:
 private:
     void updateFilters() noexcept;
     float frameDelay (float wow, float flutter) noexcept;
+    void updateShaping (float wow, float flutter) noexcept;
     float processWet (float xin, int channel, float wow, float flutter) noexcept;
 
     // Per channel: the last 10 ms and two samples of the band-limited signal, written forward.
@@ -35,6 +36,7 @@ private:
     std::array<int, 2> writeIndex {};
     std::array<BiquadStage, 2> lowPass, highPass;
     float wowPhase = 0.0f, flutterPhase = 0.0f;
+    float wowIncrement = 0.0f, flutterIncrement = 0.0f;
     std::array<float, 2> noisePhase {};
 
     // The last swing worked out and what it was worked out from.
@@ -43,5 +45,14 @@ private:
         float wowPhase = -1.0f, flutterPhase = -1.0f, wow = 0.0f, flutter = 0.0f, delay = 1.0f;
     };
     Swing swing;
+
+    // What the saturation and the noise make of Wow and Flutter, for the last values seen.
+    struct Shaping
+    {
+        float wow = -1.0f, flutter = -1.0f;
+        bool saturates = false, noisy = false;
+        float driveGain = 1.0f, makeUp = 1.0f, noiseStep = 0.0f, noiseLevel = 0.0f;
+    };
+    Shaping shaping;
     RuntimeRandom random;
 };
