@@ -27,8 +27,14 @@ juce::String prefixOf (int module)
     return juce::String (parameterTable[(size_t) followIndexOfModule (module)].id).upToLastOccurrenceOf ("Follow", false, false);
 }
 
-// A moderate setting that switches a module on: its Mix at 50 %.
-void switchOn (PLTrellionAudioProcessor& p, int module) { set (p, prefixOf (module) + "Mix", 50.0f); }
+// A moderate setting that switches a module on: its Mix at 50 %. Its Range twin stays at 0, so
+// the mix sweeps over each slice, unless the setting is to stand still.
+void switchOn (PLTrellionAudioProcessor& p, int module, bool still = false)
+{
+    set (p, prefixOf (module) + "Mix", 50.0f);
+    if (still)
+        set (p, prefixOf (module) + "MixRange", 50.0f);
+}
 
 // Each module with sound, its main knob sweeping over the slice.
 Settings sweepOf (int module)
@@ -95,12 +101,15 @@ struct Rig
     juce::MidiBuffer midi;
 };
 
-void run (benchmark::State& state, bool playing, const std::vector<int>& modules, bool swept)
+enum class Knobs { mixSweeps, still, swept };
+
+void run (benchmark::State& state, bool playing, const std::vector<int>& modules, Knobs knobs = Knobs::mixSweeps)
 {
     Rig rig (playing);
+    const bool swept = knobs == Knobs::swept;
     for (int m : modules)
     {
-        switchOn (rig.processor, m);
+        switchOn (rig.processor, m, knobs == Knobs::still);
         if (swept)
             for (const auto& [id, value] : sweepOf (m))
                 set (rig.processor, id, value);
@@ -123,11 +132,12 @@ std::vector<int> everyModule()
     return all;
 }
 
-void stopped (benchmark::State& s) { run (s, false, {}, false); }
-void playingNoModules (benchmark::State& s) { run (s, true, {}, false); }
-void playingAllModules (benchmark::State& s) { run (s, true, everyModule(), false); }
-void playingOneModule (benchmark::State& s) { run (s, true, { (int) s.range (0) }, false); }
-void playingOneModuleSwept (benchmark::State& s) { run (s, true, { (int) s.range (0) }, true); }
+void stopped (benchmark::State& s) { run (s, false, {}); }
+void playingNoModules (benchmark::State& s) { run (s, true, {}); }
+void playingAllModules (benchmark::State& s) { run (s, true, everyModule()); }
+void playingOneModule (benchmark::State& s) { run (s, true, { (int) s.range (0) }); }
+void playingOneModuleStill (benchmark::State& s) { run (s, true, { (int) s.range (0) }, Knobs::still); }
+void playingOneModuleSwept (benchmark::State& s) { run (s, true, { (int) s.range (0) }, Knobs::swept); }
 
 // One parameter hand-over, as a host automation step triggers it.
 void handOver (benchmark::State& state, const std::vector<int>& modules)
@@ -149,6 +159,7 @@ BENCHMARK (playingNoModules)->Unit (benchmark::kMillisecond);
 BENCHMARK (playingAllModules)->Unit (benchmark::kMillisecond);
 BENCHMARK (playingOneModule)->DenseRange (0, numEffectModules - 1)->Unit (benchmark::kMillisecond)
     ->ArgName ("module");
+BENCHMARK (playingOneModuleStill)->DenseRange (0, 4)->Unit (benchmark::kMillisecond)->ArgName ("module");
 BENCHMARK (playingOneModuleSwept)->DenseRange (0, 4)->Unit (benchmark::kMillisecond)->ArgName ("module");
 BENCHMARK (handOverAtDefaults)->Unit (benchmark::kMicrosecond);
 BENCHMARK (handOverTwoModulesOn)->Unit (benchmark::kMicrosecond);
