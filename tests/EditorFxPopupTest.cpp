@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <thread>
+#include "BackgroundLoad.h"
 #include "EditorHarness.h"
 #include "MessageLoop.h"
 #include "editor/FxModulePopup.h"
@@ -386,27 +387,10 @@ TEST (EditorFxPopupLifetime, OpenAndCloseUnderAutomation)
 {
     PLTrellionAudioProcessor processor;
     processor.prepareToPlay (48000.0, 256);
-    std::atomic<bool> stop { false };
-
-    std::thread audio ([&] {
-        juce::AudioBuffer<float> block (2, 256);
-        juce::MidiBuffer midi;
-        while (! stop.load())
-        {
-            block.clear();
-            processor.processBlock (block, midi);
-        }
-    });
-    std::thread automation ([&] {
-        juce::StringArray ids = allFollowIds();
-        ids.addArray ({ "pageNum", "gateAttack", "gateAttackRange", "fadeInput", "compressorRelease", "delayFeedbackRange",
-                        "sidechainShape", "reverbPreDelay", "lopassQ", "limiterOutput" });
-        juce::Random random (7);
-        while (! stop.load())
-            for (const auto& id : ids)
-                if (auto* p = processor.parameters.getParameter (id))
-                    p->setValueNotifyingHost (random.nextFloat());
-    });
+    auto automated = allFollowIds();
+    automated.addArray ({ "pageNum", "gateAttack", "gateAttackRange", "fadeInput", "compressorRelease", "delayFeedbackRange",
+                          "sidechainShape", "reverbPreDelay", "lopassQ", "limiterOutput" });
+    const BackgroundLoad load (processor, automated, 7);
 
     for (int round = 0; round < 6; ++round)
     {
@@ -432,9 +416,6 @@ TEST (EditorFxPopupLifetime, OpenAndCloseUnderAutomation)
         runPendingMessages();
     }
 
-    stop.store (true);
-    audio.join();
-    automation.join();
 }
 
 //==============================================================================
@@ -485,9 +466,13 @@ TEST_F (EditorFxPopup, RendersOnItsPicture)
             const auto area = DesignScale (width, height).getDesignArea();
             EXPECT_TRUE (isDark (image.getPixelAt (area.getX() + 3, area.getY() + 3)));
             if (area.getX() > 0)
+            {
                 EXPECT_TRUE (isDark (image.getPixelAt (area.getX() / 2, height / 2)));
+            }
             if (area.getY() > 0)
+            {
                 EXPECT_TRUE (isDark (image.getPixelAt (width / 2, area.getY() / 2)));
+            }
 
             popup.getCloseButton().onClick();
         }
