@@ -362,6 +362,26 @@ TEST_F (EditorFxPopup, HostChangesWhileOpen)
     runPendingMessages();
     EXPECT_EQ (dynamic_cast<juce::ComboBox*> (popup.getControl (1))->getSelectedItemIndex(), 1);
 
+    // A preset load: every knob and choice shows the loaded values after the next tick.
+    h.getEditor().getPresetManager().loadFactoryPreset (21); // "22-Classic Sidechain"
+    runPendingMessages();
+    popup.handlePendingChanges();
+    const auto specs = popup.getModuleControls (popup.getCurrentSlot());
+    ASSERT_EQ ((int) specs.size(), popup.getNumRows());
+    for (int row = 0; row < popup.getNumRows(); ++row)
+    {
+        const auto& spec = specs[(size_t) row];
+        if (auto* knob = dynamic_cast<PopupRangeSlider*> (popup.getControl (row)))
+        {
+            EXPECT_NEAR (knob->getMinValue(), h.getParameter (spec.paramId), 0.01) << spec.paramId;
+            EXPECT_NEAR (knob->getRangeValue(), h.getParameter (spec.rangeParamId), 0.01) << spec.paramId;
+        }
+        else if (auto* box = dynamic_cast<juce::ComboBox*> (popup.getControl (row)))
+        {
+            EXPECT_EQ (box->getSelectedItemIndex(), juce::roundToInt (h.getParameter (spec.paramId))) << spec.paramId;
+        }
+    }
+
     // The host shows page 5: the popup follows slot 2 to TAPESIM and listens to its Follow only.
     h.setParameter ("pageNum", 5.0f);
     popup.handlePendingChanges();
@@ -519,4 +539,36 @@ TEST (PopupControls, ChoiceBoxAndOnOffBox)
     const auto on = check.createComponentSnapshot (check.getLocalBounds());
     EXPECT_EQ (countPixels (off, { 9, 9, 12, 12 }, isDark), 0);
     EXPECT_GT (countPixels (on, { 9, 9, 12, 12 }, isDark), 10);
+}
+
+TEST (PopupControls, RangeKnobDrawing)
+{
+    // A range knob 180 x 30 over 1..100: the track runs from x 9 to 171 around y 15, thumbs of
+    // radius 6. Value 1 with Range 100 shows a green bar over the whole track and a second thumb
+    // at x 171; Range 1 with value 100 a red one.
+    PopupRangeSlider knob;
+    knob.setRange (1.0, 100.0, 0.1);
+    knob.setSize (180, 30);
+    const auto isGreen = [] (juce::Colour c) { return c.getGreen() > 200 && c.getRed() < 60 && c.getBlue() < 60; };
+    const auto isRed = [] (juce::Colour c) { return c.getRed() > 200 && c.getGreen() < 60 && c.getBlue() < 60; };
+
+    knob.setValueAndRange (1.0, 1.0);
+    EXPECT_FALSE (knob.isShowingRange());
+    auto image = knob.createComponentSnapshot (knob.getLocalBounds());
+    EXPECT_TRUE (isWhite (image.getPixelAt (9, 15)));       // the value thumb
+    EXPECT_TRUE (isDark (image.getPixelAt (90, 15)));       // bare track
+    EXPECT_EQ (image.getPixelAt (90, 11).getAlpha(), 0);    // nothing above the track
+    EXPECT_EQ (image.getPixelAt (176, 15).getAlpha(), 0);   // nothing past its end
+
+    knob.setValueAndRange (1.0, 100.0);
+    EXPECT_TRUE (knob.isShowingRange());
+    image = knob.createComponentSnapshot (knob.getLocalBounds());
+    EXPECT_TRUE (isGreen (image.getPixelAt (90, 15)));
+    EXPECT_TRUE (isWhite (image.getPixelAt (171, 15)));
+
+    knob.setValueAndRange (100.0, 1.0);
+    image = knob.createComponentSnapshot (knob.getLocalBounds());
+    EXPECT_TRUE (isRed (image.getPixelAt (90, 15)));
+    EXPECT_TRUE (isWhite (image.getPixelAt (171, 15)));
+    EXPECT_TRUE (isWhite (image.getPixelAt (9, 15)));
 }
