@@ -198,54 +198,7 @@ void FxModulePopup::buildControls (int slot)
         value->setFont (font);
         addAndMakeVisible (*value);
 
-        std::unique_ptr<juce::Component> control;
-        if (parameters != nullptr)
-        {
-            auto& tree = *parameters;
-            if (spec.kind == ControlKinds::knob && spec.rangeParamId.isEmpty())
-            {
-                auto knob = std::make_unique<PopupParameterSlider>();
-                knob->setChangeNotificationOnlyOnRelease (false);
-                takeParameterRange (*knob, tree, spec.paramId);
-                sliderAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (tree, spec.paramId, *knob));
-                control = std::move (knob);
-            }
-            else if (spec.kind == ControlKinds::knob)
-            {
-                auto knob = std::make_unique<PopupRangeSlider>();
-                knob->setChangeNotificationOnlyOnRelease (false);
-                takeParameterRange (*knob, tree, spec.paramId);
-                if (spec.rangeParamId == "lopassQRange" || spec.rangeParamId == "hipassQRange")
-                    knob->setSkewFactorFromMidPoint (3.0);
-                rangeAttachments.push_back (std::make_unique<RangeSliderParameterAttachment> (tree, spec.paramId, spec.rangeParamId, *knob));
-                control = std::move (knob);
-            }
-            else if (spec.kind == ControlKinds::toggle)
-            {
-                auto box = std::make_unique<PopupCheckbox>();
-                buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (tree, spec.paramId, *box));
-                control = std::move (box);
-            }
-            else if (spec.kind == ControlKinds::choice)
-            {
-                auto box = std::make_unique<juce::ComboBox>();
-                for (int k = 0; k < spec.choices.size(); ++k)
-                    box->addItem (spec.choices[k], k + 1);
-                box->setColour (juce::ComboBox::backgroundColourId, juce::Colour (0xffffffff));
-                box->setColour (juce::ComboBox::textColourId, black);
-                box->setLookAndFeel (dropdownLookAndFeel.get());
-                if (! offersAChoice (spec.choices))
-                {
-                    box->setEnabled (false);
-                    box->setAlpha (0.5f);
-                    box->setSelectedId (spec.choices.isEmpty() ? 0 : 1, juce::dontSendNotification);
-                }
-                if (tree.getParameter (spec.paramId) != nullptr)
-                    comboAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (tree, spec.paramId, *box));
-                control = std::move (box);
-            }
-        }
-
+        auto control = makeControl (spec);
         if (control != nullptr)
         {
             control->setBounds (layout.getControl (row));
@@ -265,6 +218,58 @@ void FxModulePopup::buildControls (int slot)
 
     // Once more after the layout has settled, on the message thread.
     triggerAsyncUpdate();
+}
+
+std::unique_ptr<juce::Component> FxModulePopup::makeControl (const ControlSpec& spec)
+{
+    if (parameters == nullptr)
+        return {};
+
+    auto& tree = *parameters;
+    if (spec.kind == ControlKinds::knob && spec.rangeParamId.isEmpty())
+    {
+        auto knob = std::make_unique<PopupParameterSlider>();
+        knob->setChangeNotificationOnlyOnRelease (false);
+        takeParameterRange (*knob, tree, spec.paramId);
+        sliderAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (tree, spec.paramId, *knob));
+        return knob;
+    }
+    if (spec.kind == ControlKinds::knob)
+    {
+        auto knob = std::make_unique<PopupRangeSlider>();
+        knob->setChangeNotificationOnlyOnRelease (false);
+        takeParameterRange (*knob, tree, spec.paramId);
+        if (spec.rangeParamId == "lopassQRange" || spec.rangeParamId == "hipassQRange")
+            knob->setSkewFactorFromMidPoint (3.0);
+        rangeAttachments.push_back (std::make_unique<RangeSliderParameterAttachment> (tree, spec.paramId, spec.rangeParamId, *knob));
+        return knob;
+    }
+    if (spec.kind == ControlKinds::toggle)
+    {
+        auto box = std::make_unique<PopupCheckbox>();
+        buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (tree, spec.paramId, *box));
+        return box;
+    }
+    if (spec.kind == ControlKinds::choice)
+    {
+        auto box = std::make_unique<juce::ComboBox>();
+        for (int k = 0; k < spec.choices.size(); ++k)
+            box->addItem (spec.choices[k], k + 1);
+        box->setColour (juce::ComboBox::backgroundColourId, juce::Colour (0xffffffff));
+        box->setColour (juce::ComboBox::textColourId, black);
+        box->setLookAndFeel (dropdownLookAndFeel.get());
+        if (! offersAChoice (spec.choices))
+        {
+            box->setEnabled (false);
+            box->setAlpha (0.5f);
+            box->setSelectedId (spec.choices.isEmpty() ? 0 : 1, juce::dontSendNotification);
+        }
+        // Item k of n stands for the normalised value k / (n - 1).
+        if (tree.getParameter (spec.paramId) != nullptr)
+            comboAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (tree, spec.paramId, *box));
+        return box;
+    }
+    return {};
 }
 
 void FxModulePopup::clearControls()

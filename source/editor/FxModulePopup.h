@@ -76,6 +76,8 @@ private:
     // The module a slot shows on the current page, -1 when none; the page read anew each time.
     int moduleIndex (int slot) const;
     int currentPage() const;
+    // A row's control, bound to its parameter; null for an unknown kind or without a tree.
+    std::unique_ptr<juce::Component> makeControl (const ControlSpec&);
     void updateBackground();
     void layoutRows();
 
