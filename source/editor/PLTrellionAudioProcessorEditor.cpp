@@ -203,6 +203,7 @@ void PLTrellionAudioProcessorEditor::setupPresetBar()
         timeControls.updateTimeLabels();
         resized();
     };
+    presetBar.showMessage = [this] (const juce::String& text) { freezeStatus.showMessage (text, FreezeStatus::noticeTicks); };
 }
 
 void PLTrellionAudioProcessorEditor::attachMainParameters()
