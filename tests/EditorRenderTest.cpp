@@ -49,6 +49,7 @@ TEST (EditorRender, AllPagesAtAllSizes)
         {
             SCOPED_TRACE (juce::String (size.width) + "x" + juce::String (size.height) + " page " + juce::String (page));
             h.setParameter ("pageNum", (float) page);
+            h.getEditor().timerCallback(); // rebinds the slot knobs to the page, as the window's timer does
             const auto image = h.render();
             h.writePng (image, "editor_" + juce::String (size.width) + "x" + juce::String (size.height) + "_page" + juce::String (page));
             ASSERT_EQ (image.getWidth(), size.width);

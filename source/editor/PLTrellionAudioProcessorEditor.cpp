@@ -32,7 +32,8 @@ PLTrellionAudioProcessorEditor::PLTrellionAudioProcessorEditor (PLTrellionAudioP
 
     startTimer (timerIntervalMs);
     setOpaque (true);
-    setResizable (true, true);
+    // The host resizes the window; a corner grip of our own would sit above the popups.
+    setResizable (true, false);
     setResizeLimits (400, 300, 1600, 1200);
     setSize (800, 600);
 
