@@ -49,6 +49,7 @@ TEST (EditorRender, AllPagesAtAllSizes)
         {
             SCOPED_TRACE (juce::String (size.width) + "x" + juce::String (size.height) + " page " + juce::String (page));
             h.setParameter ("pageNum", (float) page);
+            h.getEditor().timerCallback(); // as a live window: the timer feeds the overlay and rebinds the page
             const auto image = h.render();
             h.writePng (image, "editor_" + juce::String (size.width) + "x" + juce::String (size.height) + "_page" + juce::String (page));
             ASSERT_EQ (image.getWidth(), size.width);
