@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows x64 VST3 bundle with Debian's MinGW-w64, from a clean clone:
-#   bash tools/windows/build.sh [build folder, default build-windows]
+#   bash tools/windows/build.sh [--tests] [build folder, default build-windows]
+# --tests also builds the test suite for Windows (tests/trellion_tests.exe, run with Wine), with
+# GoogleTest from the sources Debian's libgtest-dev ships.
 # Debian ships no MinGW build of libpng or libjpeg, which Debian's JUCE uses, so they are built
 # here from Debian's own source packages into <build folder>/deps (kept for later runs).
 # The bundle lands in <build folder>/Trellion_artefacts/Release/VST3/Trellion.vst3, next to a
@@ -8,6 +10,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
+tests=OFF
+if [ "${1:-}" = --tests ]; then
+    tests=ON
+    shift
+fi
 out=$(realpath -m "${1:-build-windows}")
 bash tools/install-deps.sh windows
 mkdir -p "$out"
@@ -71,12 +78,30 @@ if [ "$(cat "$deps/.versions" 2>/dev/null)" != "$versions" ]; then
     echo "$versions" > "$deps/.versions"
 fi
 
+targets=(Trellion_VST3 trellion-render)
+test_options=()
+if [ $tests = ON ]; then
+    gtest=$out/gtest
+    if [ ! -e "$gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
+        echo "== building GoogleTest for $triple"
+        cmake -S /usr/src/googletest -B "$out/gtest-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+            -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$gtest" > "$out/gtest.log" 2>&1 \
+            && cmake --build "$out/gtest-build" >> "$out/gtest.log" 2>&1 \
+            && cmake --install "$out/gtest-build" >> "$out/gtest.log" 2>&1 || { cat "$out/gtest.log"; exit 1; }
+        rm -rf "$out/gtest-build"
+    fi
+    # The build lists the tests by running the suite, which Wine does here.
+    source tools/windows/wine-env.sh "$out"
+    test_options=(-DGTest_DIR="$gtest/lib/cmake/GTest" -DCMAKE_CROSSCOMPILING_EMULATOR=wine)
+    targets+=(trellion_tests)
+fi
+
 export CCACHE_SLOPPINESS=time_macros CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DTRELLION_WINDOWS_DEPS="$deps" -DTRELLION_TESTS=OFF > "$out/configure.log" 2>&1 \
+    -DTRELLION_WINDOWS_DEPS="$deps" -DTRELLION_TESTS=$tests "${test_options[@]}" > "$out/configure.log" 2>&1 \
     || { cat "$out/configure.log"; exit 1; }
-echo "== building the module and trellion-render.exe (log: $out/build.log)"
-cmake --build "$out" --target Trellion_VST3 trellion-render --parallel "$jobs" > "$out/build.log" 2>&1 \
+echo "== building ${targets[*]} (log: $out/build.log)"
+cmake --build "$out" --target "${targets[@]}" --parallel "$jobs" > "$out/build.log" 2>&1 \
     || { grep -E -A5 'error|FAILED' "$out/build.log" | head -100; exit 1; }
 
 # The module must export the three VST3 entry points and import nothing outside Windows.
