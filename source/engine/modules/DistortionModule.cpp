@@ -105,10 +105,16 @@ float DistortionModule::processWet (float xin, int channel, float drive, float t
     if (tone != designedTone)
         updateToneFilters (tone);
 
+    // The drive's gain before the shaper and level after it, worked out when Drive moves.
+    if (drive != scaled.drive)
+    {
+        const float d = juce::jlimit (0.0f, 100.0f, drive) / 100.0f;
+        scaled = { drive, d, 1.0f + 12.0f * d, 1.0f - 0.3f * d };
+    }
+
     const auto ch = (size_t) channel;
-    const float d = juce::jlimit (0.0f, 100.0f, drive) / 100.0f;
-    const float y = shape (highPass[ch].processSample (xin) * (1.0f + 12.0f * d), d);
-    return (1.0f - 0.3f * d) * lowPass[ch].processSample (peak[ch].processSample (y));
+    const float y = shape (highPass[ch].processSample (xin) * scaled.gain, scaled.fraction);
+    return scaled.level * lowPass[ch].processSample (peak[ch].processSample (y));
 }
 
 void DistortionModule::process (const ModuleRun& run) noexcept

@@ -30,4 +30,10 @@ private:
 
     Pair highPass, peak, lowPass;
     float designedTone = -1.0f;
+
+    struct ScaledDrive
+    {
+        float drive = -1.0f, fraction = 0.0f, gain = 1.0f, level = 1.0f;
+    };
+    ScaledDrive scaled;
 };
