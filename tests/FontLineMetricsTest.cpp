@@ -53,17 +53,20 @@ void expectChecksumsHold (const juce::MemoryBlock& font)
     }
     EXPECT_EQ (wordSum (p, 0, font.getSize()), 0xB1B0AFBAu);
 }
+void expectMetrics (const void* data, size_t size, FontLineMetrics::Metrics expected)
+{
+    const auto m = FontLineMetrics::read (data, size);
+    ASSERT_TRUE (m.has_value());
+    const auto fields = [] (const FontLineMetrics::Metrics& x) {
+        return std::vector<int> { x.unitsPerEm, x.ascender, x.descender, x.winAscent, x.winDescent };
+    };
+    EXPECT_EQ (fields (*m), fields (expected));
+}
 } // namespace
 
 TEST (FontLineMetrics, ReadsTheEmbeddedFont)
 {
-    const auto m = FontLineMetrics::read (fontBytes(), fontSize());
-    ASSERT_TRUE (m.has_value());
-    EXPECT_EQ (m->unitsPerEm, 2000);
-    EXPECT_EQ (m->ascender, 1400);
-    EXPECT_EQ (m->descender, -440);
-    EXPECT_EQ (m->winAscent, 2305);
-    EXPECT_EQ (m->winDescent, 675);
+    expectMetrics (fontBytes(), fontSize(), { 2000, 1400, -440, 2305, 675 });
 }
 
 TEST (FontLineMetrics, UniformCopyChangesOnlyTheWindowsMetrics)
@@ -72,13 +75,7 @@ TEST (FontLineMetrics, UniformCopyChangesOnlyTheWindowsMetrics)
 
     const auto copy = FontLineMetrics::withUniformLineMetrics (fontBytes(), fontSize());
     ASSERT_EQ (copy.getSize(), fontSize());
-    const auto m = FontLineMetrics::read (copy.getData(), copy.getSize());
-    ASSERT_TRUE (m.has_value());
-    EXPECT_EQ (m->unitsPerEm, 2000);
-    EXPECT_EQ (m->ascender, 1400);
-    EXPECT_EQ (m->descender, -440);
-    EXPECT_EQ (m->winAscent, 1400);
-    EXPECT_EQ (m->winDescent, 440);
+    expectMetrics (copy.getData(), copy.getSize(), { 2000, 1400, -440, 1400, 440 });
     expectChecksumsHold (copy);
 
     // Outside the two fields and the two checksums, every byte is the font's own.
