@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <thread>
 #include "ScriptedDraws.h"
+#include "TestHelpers.h"
 #include "aigen/PresetTextApplier.h"
 #include "aigen/PresetTextGenerator.h"
 #include "aigen/MersenneDrawSource.h"
@@ -194,4 +196,38 @@ TEST (PresetTextApplier, ExtractsOnlyLinesWithEquals)
 {
     EXPECT_EQ (PresetTextApplier::extractParameterLines ("\n a=1 \r\nb\r c = 2\n\n"), "a=1\nc = 2");
     EXPECT_EQ (PresetTextApplier::extractParameterLines ("nothing"), "");
+}
+
+// A generation applies its settings from its own thread while the audio thread processes: the
+// hand-over only stores values. Run under ThreadSanitizer by the CI's sanitizer step.
+TEST (PresetTextApplier, AppliesFromAWorkerWhileAudioRuns)
+{
+    TestHelpers::PreparedProcessor p (48000.0, 256);
+    std::atomic<bool> stop { false };
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        while (! stop.load())
+        {
+            buffer.clear();
+            buffer.setSample (0, 0, 1.0f);
+            p.processor.processBlock (buffer, midi);
+            p.playHead.timeInSamples += 256;
+        }
+    });
+
+    juce::StringArray summaries;
+    std::thread worker ([&] {
+        PresetTextGenerator generator (std::make_unique<MersenneDrawSource> (99u));
+        PresetTextApplier applier (p.processor.parameters);
+        for (const char* description : { "dark dusty tape echo, slow and wide", "nuclear glitch", "triplet swing house",
+                                         "velvet cathedral", "chainsaw dubstep riddim", "granular crystal" })
+            summaries.add (applier.applyGeneratedText (generator.generatePresetText (description)));
+    });
+    worker.join();
+    stop = true;
+    audio.join();
+
+    for (const auto& s : summaries)
+        EXPECT_TRUE (s.contains (" parameters applied:\n")) << s;
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Reads the AI generator's rule design document (its path is the only argument) and writes
-tools/aigen/rule_lines.json: every rule's position, group, weight and keywords, the settings
-the design fixes for some rules, the group totals and each group's settings per parameter ID.
+"""Reads the AI generator's rule list, a markdown text whose path is the only argument, and
+writes tools/aigen/rule_lines.json: every rule's position, group, weight and keywords, the
+settings the list fixes for some rules, the group totals and each group's settings per
+parameter ID.
 
-Run once when the design changes; generate_rule_table.py works from the JSON alone."""
+Run once when the rule list changes; generate_rule_table.py works from the JSON alone."""
 
 import json
 import os
@@ -39,7 +40,7 @@ def parse_settings(body):
 
 def main():
     if len(sys.argv) != 2:
-        sys.exit('usage: extract_rules.py <design document>')
+        sys.exit('usage: extract_rules.py <rule list>')
     text = section(open(sys.argv[1], encoding='utf-8').read())
 
     groups = {}

@@ -158,23 +158,23 @@ def check_settings(rules, table):
 
 def check_groups(rules, data):
     for g in GROUPS:
-        spec = data['groups'][g]
+        promised = data['groups'][g]
         members = [r for r in rules if r['group'] == g]
-        expect(len(members) == spec['rules'], f'{g}: {len(members)} rules')
-        expect([r['position'] for r in members] == list(range(spec['first'], spec['last'] + 1)), f'{g}: positions')
-        expect(sum(len(r['keywords']) for r in members) == spec['keywordEntries'], f'{g}: keyword entries')
+        expect(len(members) == promised['rules'], f'{g}: {len(members)} rules')
+        expect([r['position'] for r in members] == list(range(promised['first'], promised['last'] + 1)), f'{g}: positions')
+        expect(sum(len(r['keywords']) for r in members) == promised['keywordEntries'], f'{g}: keyword entries')
         settings = [s for r in members for s in r['settings']]
-        expect(len(settings) == spec['settings'], f'{g}: {len(settings)} settings')
+        expect(len(settings) == promised['settings'], f'{g}: {len(settings)} settings')
         weights = [r['weight'] for r in members]
         expect(all(tenths(w) for w in weights), f'{g}: weight off the 0.1 steps')
-        expect([min(weights), max(weights)] == spec['weights'], f'{g}: weights {min(weights)} to {max(weights)}')
+        expect([min(weights), max(weights)] == promised['weights'], f'{g}: weights {min(weights)} to {max(weights)}')
         probs = [s['probability'] for s in settings]
-        expect([min(probs), max(probs)] == spec['probabilities'], f'{g}: probabilities {min(probs)} to {max(probs)}')
+        expect([min(probs), max(probs)] == promised['probabilities'], f'{g}: probabilities {min(probs)} to {max(probs)}')
         counts = Counter(s['id'] for s in settings)
-        expect(len(counts) == spec['distinctIds'], f'{g}: {len(counts)} distinct IDs')
-        expect(dict(counts) == spec['idCounts'], f'{g}: per-ID counts differ: '
-               + str({k: (counts.get(k, 0), spec['idCounts'].get(k, 0)) for k in set(counts) | set(spec['idCounts'])
-                      if counts.get(k, 0) != spec['idCounts'].get(k, 0)}))
+        expect(len(counts) == promised['distinctIds'], f'{g}: {len(counts)} distinct IDs')
+        expect(dict(counts) == promised['idCounts'], f'{g}: per-ID counts differ: '
+               + str({k: (counts.get(k, 0), promised['idCounts'].get(k, 0)) for k in set(counts) | set(promised['idCounts'])
+                      if counts.get(k, 0) != promised['idCounts'].get(k, 0)}))
     expect(min(r['weight'] for r in rules) == 0.7 and max(r['weight'] for r in rules) == 2.6, 'overall weights')
 
     def ids(r):
