@@ -1054,7 +1054,7 @@ void KeywordRuleTable::addGenreRules (std::vector<KeywordRule>& rules)
         { &ParamIDs::bitcrusherMix, 40.0f, 70.0f, 1.0f },
         { &ParamIDs::distortionDrive, 30.0f, 60.0f, 0.8f },
         { &ParamIDs::distortionMix, 35.0f, 55.0f, 0.8f },
-        { &ParamIDs::stutterTimeFree, 100.0f, 265.0f, 0.8f }, // 158
+        { &ParamIDs::stutterTimeFree, 1200.0f, 3500.0f, 0.8f }, // 158
         { &ParamIDs::reverbTail, 1.0f, 3.5f, 0.7f },
         { &ParamIDs::reverbMix, 50.0f, 80.0f, 0.7f },
         { &ParamIDs::exciterFreq, 6800.0f, 11850.0f, 0.8f },
@@ -1126,7 +1126,7 @@ void KeywordRuleTable::addGenreRules (std::vector<KeywordRule>& rules)
         { &ParamIDs::distortionMix, 60.0f, 90.0f, 1.0f },
         { &ParamIDs::vinylAge, 20.0f, 50.0f, 1.0f },
         { &ParamIDs::vinylMix, 70.0f, 95.0f, 1.0f },
-        { &ParamIDs::stutterTimeFree, 130.0f, 350.0f, 1.0f }, // 167
+        { &ParamIDs::stutterTimeFree, 250.0f, 750.0f, 1.0f }, // 167
         { &ParamIDs::lofiDegrade, 40.0f, 60.0f, 0.7f },
         { &ParamIDs::lofiMix, 40.0f, 65.0f, 0.7f },
         { &ParamIDs::chorusDepth, 15.0f, 40.0f, 1.0f },
@@ -1152,7 +1152,7 @@ void KeywordRuleTable::addGenreRules (std::vector<KeywordRule>& rules)
         { &ParamIDs::saturationMix, 25.0f, 55.0f, 0.8f },
         { &ParamIDs::delayTime, 60.0f, 130.0f, 1.0f },
         { &ParamIDs::delayMix, 60.0f, 75.0f, 1.0f },
-        { &ParamIDs::stutterTimeFree, 305.0f, 820.0f, 1.0f }, // 170
+        { &ParamIDs::stutterTimeFree, 500.0f, 1500.0f, 1.0f }, // 170
         { &ParamIDs::lofiDegrade, 25.0f, 50.0f, 1.0f },
         { &ParamIDs::lofiMix, 65.0f, 85.0f, 1.0f },
         { &ParamIDs::lopassFreq, 500.0f, 1050.0f, 0.8f },
@@ -1241,7 +1241,7 @@ void KeywordRuleTable::addGenreRules (std::vector<KeywordRule>& rules)
         { &ParamIDs::distortionMix, 20.0f, 40.0f, 0.7f },
         { &ParamIDs::flangerDepth, 25.0f, 50.0f, 1.0f },
         { &ParamIDs::flangerMix, 25.0f, 50.0f, 1.0f },
-        { &ParamIDs::stutterTimeFree, 230.0f, 615.0f, 0.9f }, // 182
+        { &ParamIDs::stutterTimeFree, 1500.0f, 4000.0f, 0.9f }, // 182
         { &ParamIDs::reverbTail, 3.0f, 9.5f, 0.8f },
         { &ParamIDs::reverbMix, 25.0f, 45.0f, 0.8f },
         { &ParamIDs::lopassFreq, 600.0f, 1800.0f, 1.0f },
@@ -1261,7 +1261,7 @@ void KeywordRuleTable::addGenreRules (std::vector<KeywordRule>& rules)
         { &ParamIDs::lopassMix, 65.0f, 95.0f, 0.7f },
         { &ParamIDs::bitcrusherBit, 2.0f, 4.0f, 1.0f },
         { &ParamIDs::bitcrusherMix, 60.0f, 80.0f, 1.0f },
-        { &ParamIDs::stutterTimeFree, 540.0f, 1440.0f, 0.8f }, // 185
+        { &ParamIDs::stutterTimeFree, 300.0f, 900.0f, 0.8f }, // 185
         { &ParamIDs::compressorThreshold, -34.0f, -27.0f, 1.0f },
         { &ParamIDs::compressorMix, 60.0f, 95.0f, 1.0f },
         { &ParamIDs::stutterSync, 1.0f, 1.0f, 1.0f }, // 186
@@ -1313,7 +1313,7 @@ void KeywordRuleTable::addGenreRules (std::vector<KeywordRule>& rules)
         { &ParamIDs::distortionMix, 55.0f, 75.0f, 1.0f },
         { &ParamIDs::compressorThreshold, -19.0f, -11.0f, 1.0f },
         { &ParamIDs::compressorMix, 30.0f, 60.0f, 1.0f },
-        { &ParamIDs::stutterTimeFree, 305.0f, 820.0f, 1.0f }, // 193
+        { &ParamIDs::stutterTimeFree, 600.0f, 1800.0f, 1.0f }, // 193
         { &ParamIDs::lopassFreq, 400.0f, 950.0f, 0.9f },
         { &ParamIDs::lopassMix, 45.0f, 75.0f, 0.9f },
         { &ParamIDs::sidechainVol, -22.0f, -16.0f, 1.0f },
@@ -1322,7 +1322,7 @@ void KeywordRuleTable::addGenreRules (std::vector<KeywordRule>& rules)
         { &ParamIDs::reverbMix, 25.0f, 45.0f, 1.0f },
         { &ParamIDs::saturationDrive, 45.0f, 80.0f, 0.8f },
         { &ParamIDs::saturationMix, 65.0f, 85.0f, 0.8f },
-        { &ParamIDs::stutterTimeFree, 405.0f, 1085.0f, 1.0f }, // 194
+        { &ParamIDs::stutterTimeFree, 600.0f, 1600.0f, 1.0f }, // 194
         { &ParamIDs::reverbTail, 1.5f, 1.5f, 0.8f },
         { &ParamIDs::reverbMix, 55.0f, 70.0f, 0.8f },
         { &ParamIDs::compressorThreshold, -34.0f, -24.0f, 0.9f },
@@ -1331,7 +1331,7 @@ void KeywordRuleTable::addGenreRules (std::vector<KeywordRule>& rules)
         { &ParamIDs::chorusMix, 50.0f, 85.0f, 1.0f },
         { &ParamIDs::flangerDepth, 40.0f, 55.0f, 1.0f },
         { &ParamIDs::flangerMix, 25.0f, 45.0f, 1.0f },
-        { &ParamIDs::stutterTimeFree, 100.0f, 265.0f, 1.0f }, // 195
+        { &ParamIDs::stutterTimeFree, 200.0f, 700.0f, 1.0f }, // 195
         { &ParamIDs::reverbTail, 1.5f, 3.5f, 0.9f },
         { &ParamIDs::reverbMix, 25.0f, 40.0f, 0.9f },
         { &ParamIDs::distortionDrive, 65.0f, 90.0f, 1.0f },
