@@ -2,14 +2,16 @@
 
 #include "ModuleFrame.h"
 
-// Runs once per block after the per-sample chain. Its limiting stage is not built yet: the
-// frame's gains and mix law apply to the unchanged signal.
+// Runs once per block after the chain. Its limiting stage is not built yet: the frame's gains
+// and mix law apply to the unchanged signal.
 class LimiterModule
 {
 public:
-    ModuleFrame frame { EffectModuleId::limiter };
+    static constexpr EffectModuleId id = EffectModuleId::limiter;
+    ModuleFrame frame { id };
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
-    void process (juce::AudioBuffer<float>& buffer, int stutterPos, int stutterLen, int refreshPos, int refreshLen);
+    // after: the engine's positions and lengths as they stand after the block.
+    void processBlock (juce::AudioBuffer<float>& buffer, const SlicePosition& after) noexcept;
 };
