@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cmath>
+
+// sin in single precision for the modulation oscillators, within 3e-7 of the exact value for
+// any phase in -100..100 radians, at a fraction of the C library's cost: the phase is folded into
+// -pi/2..pi/2 and an odd polynomial to the 11th power finishes it.
+inline float fastSine (float x) noexcept
+{
+    constexpr float pi = 3.14159265358979323846f, halfPi = 1.57079632679489661923f;
+    // 2 pi in two parts, the first exact in few bits, so taking whole turns off loses nothing.
+    constexpr float twoPiHigh = 6.28125f, twoPiLow = 1.9353071795864769253e-3f;
+    const float turns = std::nearbyint (x * 0.15915494309189533577f);
+    x = (x - turns * twoPiHigh) - turns * twoPiLow;
+    if (x > halfPi)
+        x = pi - x;
+    else if (x < -halfPi)
+        x = -pi - x;
+    const float x2 = x * x;
+    float p = -2.5052108385441718775e-8f;
+    p = p * x2 + 2.7557319223985890653e-6f;
+    p = p * x2 - 1.9841269841269841270e-4f;
+    p = p * x2 + 8.3333333333333333333e-3f;
+    p = p * x2 - 1.6666666666666666667e-1f;
+    return x + x * x2 * p;
+}
