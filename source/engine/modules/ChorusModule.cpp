@@ -1,4 +1,5 @@
 #include "ChorusModule.h"
+#include "FastTanh.h"
 #include "RingRead.h"
 
 namespace
@@ -22,10 +23,10 @@ void ChorusModule::prepare (const juce::dsp::ProcessSpec& spec)
         auto& ch = channels[c];
         ch.smoothingCoefficient = coefficient;
         ch.gainSum = 0.0f;
+        ch.samples.assign (ringSize, 0.0f);
         for (size_t v = 0; v < ch.voices.size(); ++v)
         {
             auto& voice = ch.voices[v];
-            voice.samples.assign (ringSize, 0.0f);
             if (frame.sampleRate > 0.0f)
             {
                 voice.lfo.sampleRate = frame.sampleRate;
@@ -48,43 +49,38 @@ void ChorusModule::reset()
 
     for (auto& ch : channels)
     {
+        std::fill (ch.samples.begin(), ch.samples.end(), 0.0f);
+        ch.writeIndex = 0;
         for (auto& voice : ch.voices)
-        {
-            std::fill (voice.samples.begin(), voice.samples.end(), 0.0f);
-            voice.writeIndex = 0;
             voice.lfo.reset (0.0f);
-        }
         ch.smoothingState = 0.0f;
     }
 }
 
 float ChorusModule::processChannel (Channel& ch, float xin, float modulationSamples, float rate) noexcept
 {
+    ch.samples[(size_t) ch.writeIndex] = xin;
+    ch.writeIndex = (ch.writeIndex + 1) & (ringSize - 1);
+
+    float sum = 0.0f;
     for (size_t v = 0; v < ch.voices.size(); ++v)
     {
         auto& voice = ch.voices[v];
         voice.lfo.setRate (rateFactors[v] * rate);
-        voice.samples[(size_t) voice.writeIndex] = xin;
-        voice.writeIndex = (voice.writeIndex + 1) & (ringSize - 1);
-    }
-
-    float sum = 0.0f;
-    for (auto& voice : ch.voices)
-    {
         const float s = voice.lfo.next();
         const float delay = juce::jlimit (1.0f, (float) (ringSize - 1), voice.delayOffset + voice.baseDelay + s * modulationSamples);
-        sum += readBehind (voice.samples.data(), ringSize, voice.writeIndex, delay) * voice.gain;
+        sum += readBehind (ch.samples.data(), ringSize, ch.writeIndex, delay) * voice.gain;
     }
     if (ch.gainSum > 0.0f)
         sum /= ch.gainSum;
 
     ch.smoothingState += (sum - ch.smoothingState) * ch.smoothingCoefficient;
-    return std::tanh (1.3f * ch.smoothingState) / 1.15f;
+    return fastTanh (1.3f * ch.smoothingState) / 1.15f;
 }
 
 void ChorusModule::process (const ModuleRun& run) noexcept
 {
-    if (channels[0].voices[0].samples.empty())
+    if (channels[0].samples.empty())
         return;
 
     const Knob depth = frame.knob (depthSlot), rate = frame.knob (rateSlot);

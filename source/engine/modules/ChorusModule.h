@@ -25,14 +25,16 @@ public:
 private:
     struct ChorusVoice
     {
-        std::vector<float> samples;
-        int writeIndex = 0;
         float baseDelay = 0.0f, delayOffset = 0.0f, gain = 1.0f;
         ModulationLfo lfo;
     };
 
+    // The three voices of a channel are all written the same input at the same index, so they
+    // share one ring and read it at their own delays.
     struct Channel
     {
+        std::vector<float> samples;
+        int writeIndex = 0;
         std::array<ChorusVoice, numVoices> voices;
         float gainSum = 0.0f;
         float smoothingState = 0.0f, smoothingCoefficient = 0.0f;

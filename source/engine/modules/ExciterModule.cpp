@@ -1,4 +1,5 @@
 #include "ExciterModule.h"
+#include "FastTanh.h"
 #include "DesignLimits.h"
 
 namespace
@@ -53,6 +54,6 @@ void ExciterModule::process (const ModuleRun& run) noexcept
             if (f != designedFreq[(size_t) channel])
                 updateFilter (channel, f);
             const float h = highPass[(size_t) channel].processSample (xin);
-            return 0.5f * std::tanh (drive * h);
+            return 0.5f * fastTanh (drive * h);
         });
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <juce_core/juce_core.h>
+#include "FastSine.h"
 
 // A sine LFO in radians whose rate may change on any sample: the increment is derived again
 // only when the rate moves, and the sine of a phase is taken once however often it is read.
@@ -33,7 +34,7 @@ struct ModulationLfo
         if (phase != sinePhase)
         {
             sinePhase = phase;
-            lastSine = std::sin (phase);
+            lastSine = fastSine (phase);
         }
         return lastSine;
     }

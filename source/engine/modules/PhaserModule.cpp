@@ -1,4 +1,5 @@
 #include "PhaserModule.h"
+#include "FastTanh.h"
 
 namespace
 {
@@ -47,7 +48,7 @@ float PhaserModule::processChannel (int c, float xin, float depth, float rate, i
     lfo.setRate (rate);
     const float k = coefficientFor (lfo.next(), depth);
 
-    float u = std::tanh ((feedbackAmount * ch.feedbackSample + xin) * 0.8f);
+    float u = fastTanh ((feedbackAmount * ch.feedbackSample + xin) * 0.8f);
     for (int s = 0; s < numStages; ++s)
     {
         auto& stage = ch.stages[(size_t) s];

@@ -1,4 +1,5 @@
 #include "TremoloModule.h"
+#include "FastSine.h"
 
 namespace
 {
@@ -25,7 +26,7 @@ float TremoloModule::getLfoGain (float depthPercent) noexcept
     if (phase != sinePhase)
     {
         sinePhase = phase;
-        sine = std::sin (juce::MathConstants<float>::twoPi * phase);
+        sine = fastSine (juce::MathConstants<float>::twoPi * phase);
     }
     return 1.0f - 0.5f * d + 0.5f * d * sine;
 }
