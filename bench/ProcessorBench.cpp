@@ -1,10 +1,12 @@
 // Cost of the processor per second of stereo 48 kHz audio in 512-sample blocks. Each benchmark
-// reports "realtime": how many times faster than real time one core processes. The input is
-// made before the timed loop; each block only copies its part into the host buffer.
+// reports "realtime": how many times faster than real time one core processes, by the wall
+// clock, and "realtimeCpu" by the thread's own CPU time, which a busy machine disturbs less.
+// The input is made before the timed loop; each block only copies its part into the host buffer.
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "processor/PLTrellionAudioProcessor.h"
 #include "render/SimulatedPlayHead.h"
+#include <ctime>
 
 namespace
 {
@@ -62,9 +64,10 @@ struct Rig
         buffer.setSize (2, blockSize);
     }
 
-    // One second of audio; returns the seconds it took.
-    double processOneSecond()
+    // One second of audio; returns the seconds it took, and adds the thread's CPU seconds.
+    double processOneSecond (double& cpuSeconds)
     {
+        const double cpuStart = threadCpuSeconds();
         const auto start = juce::Time::getHighResolutionTicks();
         for (int b = 0; b < blocksPerSecond; ++b)
         {
@@ -73,7 +76,16 @@ struct Rig
             processor.processBlock (buffer, midi);
             head.timeInSamples += blockSize;
         }
-        return juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start);
+        const double wall = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start);
+        cpuSeconds += threadCpuSeconds() - cpuStart;
+        return wall;
+    }
+
+    static double threadCpuSeconds()
+    {
+        timespec t {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+        return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
     }
 
     juce::ScopedJuceInitialiser_GUI init;
@@ -95,11 +107,12 @@ void run (benchmark::State& state, bool playing, const std::vector<int>& modules
     }
     rig.prepare();
 
-    double seconds = 0.0;
+    double seconds = 0.0, cpuSeconds = 0.0;
     for (auto _ : state)
-        seconds += rig.processOneSecond();
+        seconds += rig.processOneSecond (cpuSeconds);
     const double audioSeconds = (double) state.iterations() * blocksPerSecond * blockSize / sampleRate;
     state.counters["realtime"] = seconds > 0.0 ? audioSeconds / seconds : 0.0;
+    state.counters["realtimeCpu"] = cpuSeconds > 0.0 ? audioSeconds / cpuSeconds : 0.0;
 }
 
 std::vector<int> everyModule()

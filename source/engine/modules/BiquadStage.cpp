@@ -2,9 +2,9 @@
 
 void BiquadStage::prepare()
 {
-    // Identity biquad: the storage every later design is copied into, and a second-order state.
-    filter.coefficients = new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-    filter.reset();
+    // Identity biquad with a second-order state.
+    c = { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f };
+    reset();
     designedOrder = 2;
 }
 
@@ -20,25 +20,23 @@ void BiquadStage::setFirstOrder (const FirstOrder& design) noexcept
 
 void BiquadStage::write (const SecondOrder& design, int order) noexcept
 {
-    // Same size as the storage made in prepare(), so the copy never reallocates.
-    *filter.coefficients = design;
+    // Normalised by a0 as JUCE's coefficient storage does it (a zero a0 gives zeros).
+    const float a0 = design[3];
+    const float a0Inverse = a0 != 0.0f ? 1.0f / a0 : 0.0f;
+    c = { design[0] * a0Inverse, design[1] * a0Inverse, design[2] * a0Inverse, design[4] * a0Inverse, design[5] * a0Inverse };
     if (order != designedOrder)
     {
         designedOrder = order;
-        filter.reset();
+        reset();
     }
 }
 
 void BiquadStage::copyDesign (const BiquadStage& other) noexcept
 {
-    // Both storages were made alike in prepare(), so the raw coefficients copy one to one.
-    auto& mine = filter.coefficients->coefficients;
-    const auto& theirs = other.filter.coefficients->coefficients;
-    for (int i = 0; i < juce::jmin (mine.size(), theirs.size()); ++i)
-        mine.getReference (i) = theirs.getUnchecked (i);
+    c = other.c;
     if (other.designedOrder != designedOrder)
     {
         designedOrder = other.designedOrder;
-        filter.reset();
+        reset();
     }
 }
