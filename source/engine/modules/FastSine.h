@@ -10,7 +10,10 @@ inline float fastSine (float x) noexcept
     constexpr float pi = 3.14159265358979323846f, halfPi = 1.57079632679489661923f;
     // 2 pi in two parts, the first exact in few bits, so taking whole turns off loses nothing.
     constexpr float twoPiHigh = 6.28125f, twoPiLow = 1.9353071795864769253e-3f;
-    const float turns = std::nearbyint (x * 0.15915494309189533577f);
+    // Whole turns by truncation, rounded half away from zero: nearbyint would go through the
+    // floating-point environment on every call.
+    const float scaled = x * 0.15915494309189533577f;
+    const float turns = (float) (int) (scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
     x = (x - turns * twoPiHigh) - turns * twoPiLow;
     if (x > halfPi)
         x = pi - x;
