@@ -130,8 +130,12 @@ void ResonantPassFilter::process (ModuleFrame& frame, const ModuleRun& run) noex
 {
     const Knob freq = frame.knob (slots.freq), q = frame.knob (slots.q);
     const int slope = (int) std::lround (frame.load (slots.slope));
+    // The filter's state lives in a local copy for the run, where stores to the audio cannot
+    // reach it, and goes back at the end.
+    ResonantPassFilter work = *this;
     frame.processRun<MixLaw::gainedCrossfade> (run, freq.sweeps || q.sweeps, [&] (float xin, int channel, int, float p) noexcept
     {
-        return processWet (xin, channel, freq.at (p), q.at (p), slope);
+        return work.processWet (xin, channel, freq.at (p), q.at (p), slope);
     });
+    *this = work;
 }
