@@ -12,15 +12,10 @@ void DeesserModule::prepare (const juce::dsp::ProcessSpec& spec)
     frame.sampleRate = (float) spec.sampleRate;
     numChannels = juce::jmin ((int) spec.numChannels, 2);
 
-    // Each band filter serves one channel of ours, so it holds one channel of state.
-    const juce::dsp::ProcessSpec mono { spec.sampleRate, spec.maximumBlockSize, 1 };
     for (int c = 0; c < numChannels; ++c)
     {
         auto& ch = channels[(size_t) c];
-        ch.lowBand.setType (juce::dsp::LinkwitzRileyFilterType::lowpass);
-        ch.highBand.setType (juce::dsp::LinkwitzRileyFilterType::highpass);
-        ch.lowBand.prepare (mono);
-        ch.highBand.prepare (mono);
+        ch.bands.reset();
         ch.freqSmoother.reset (std::floor (spec.sampleRate * 0.05));
         ch.thresholdSmoother.reset (std::floor (spec.sampleRate * 0.02));
         ch.attackCoefficient = std::exp (-1.0f / (frame.sampleRate * 0.0001f));
@@ -36,8 +31,7 @@ void DeesserModule::reset()
     for (int c = 0; c < numChannels; ++c)
     {
         auto& ch = channels[(size_t) c];
-        ch.lowBand.reset();
-        ch.highBand.reset();
+        ch.bands.reset();
         ch.envelope = 0.0f;
         ch.freqSmoother.setCurrentAndTargetValue (frame.resetValue (freqSlot));
         ch.thresholdSmoother.setCurrentAndTargetValue (frame.resetValue (thresholdSlot));
@@ -51,8 +45,7 @@ void DeesserModule::setCrossover (int channel, float freq) noexcept
 
     auto& ch = channels[(size_t) channel];
     const float f = belowDesignCeiling (freq, frame.sampleRate);
-    ch.lowBand.setCutoffFrequency (f);
-    ch.highBand.setCutoffFrequency (f);
+    ch.bands.setCutoff (f, frame.sampleRate);
     ch.crossover = freq;
 }
 
@@ -87,8 +80,8 @@ float DeesserModule::processChannel (DeesserChannel& ch, int c, float xin, float
     if (f != ch.crossover)
         setCrossover (c, f);
 
-    const float lo = ch.lowBand.processSample (0, xin);
-    const float hi = ch.highBand.processSample (0, xin);
+    float lo = 0.0f, hi = 0.0f;
+    ch.bands.process (xin, lo, hi);
     updateEnvelope (c, std::abs (hi));
 
     // Below the threshold the law gives exactly 1; the logarithm runs only above it.

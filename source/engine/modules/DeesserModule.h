@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include "LinkwitzRileyCrossover.h"
 #include "ModuleFrame.h"
 
 // De-esser: splits each channel at a Linkwitz-Riley crossover, follows the high band's level and
@@ -26,7 +27,7 @@ public:
 private:
     struct DeesserChannel
     {
-        juce::dsp::LinkwitzRileyFilter<float> lowBand, highBand;
+        LinkwitzRileyCrossover bands;
         float envelope = 0.0f;
         float attackCoefficient = 0.0f, releaseCoefficient = 0.0f;
         juce::SmoothedValue<float> freqSmoother, thresholdSmoother;
