@@ -61,5 +61,6 @@ TEST_P (ModuleAllocation, NoneWhileAutomated)
 
 INSTANTIATE_TEST_SUITE_P (Modules, ModuleAllocation,
                           ::testing::Values (EffectModuleId::gate, EffectModuleId::sidechain, EffectModuleId::fade,
-                                             EffectModuleId::lopass, EffectModuleId::hipass),
+                                             EffectModuleId::lopass, EffectModuleId::hipass, EffectModuleId::delay,
+                                             EffectModuleId::reverb, EffectModuleId::compressor, EffectModuleId::limiter),
                           [] (const auto& testInfo) { return juce::String (getModuleTitle ((int) testInfo.param)).removeCharacters (" ").toStdString(); });

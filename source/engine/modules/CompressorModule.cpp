@@ -1,14 +1,160 @@
 #include "CompressorModule.h"
 
+namespace
+{
+constexpr int thresholdSlot = slotOf (ParamIndex::compressorThreshold);
+constexpr int ratioSlot = slotOf (ParamIndex::compressorRatio);
+constexpr int attackSlot = slotOf (ParamIndex::compressorAttack);
+constexpr int releaseSlot = slotOf (ParamIndex::compressorRelease);
+constexpr float levelFloor = 1.0e-10f;
+constexpr float halfPi = juce::MathConstants<float>::halfPi;
+
+float toDecibels (float x) noexcept { return gainToDecibels (x, levelFloor); }
+float fromDecibels (float dB) noexcept { return std::pow (10.0f, dB * 0.05f); }
+float finiteOr (float v, float fallback) noexcept { return std::isfinite (v) ? v : fallback; }
+} // namespace
+
 void CompressorModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     frame.sampleRate = (float) spec.sampleRate;
     reset();
 }
 
-void CompressorModule::reset() {}
-
-float CompressorModule::processSample (float x, int, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+void CompressorModule::reset()
 {
-    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::gainedCrossfade, [] (float xin, float) { return xin; });
+    if (! (frame.sampleRate > 0.0f))
+        return;
+    detectors = {};
+    configure (frame.load (attackSlot), frame.load (ratioSlot), frame.load (thresholdSlot));
+}
+
+void CompressorModule::configure (float attackMs, float ratio, float thresholdDb) noexcept
+{
+    const float rate = frame.sampleRate;
+    if (! (rate > 0.0f))
+        return;
+    if (attackMs == activeAttackMs && ratio == activeRatio && thresholdDb == activeThresholdDb && rate == activeRate)
+        return;
+
+    const bool attackChanged = attackMs != activeAttackMs || rate != activeRate;
+    activeAttackMs = attackMs;
+    activeRatio = ratio;
+    activeRate = rate;
+
+    activeThresholdDb = thresholdDb;
+    const float t = thresholdGain = fromDecibels (thresholdDb);
+    kneeShape = 5.0f;
+    kneeTopGain = 0.0f;
+
+    inverseRatio = 1.0f / ratio;
+    attackExponent = 1.0f / (rate * attackMs * 0.001f);
+    detectorRate = 1.0f / (rate * 0.0025f);
+    minimumRise = std::pow (10.0f, 0.05f * 2.0f * detectorRate) - 1.0f;
+
+    if (kneeWidth > 0.0f)
+    {
+        // Geometric bisection for the knee curvature whose slope, in decibels, meets the ratio
+        // line's at the knee's top.
+        const float u = fromDecibels (kneeWidth + thresholdDb);
+        float lo = 0.1f, hi = 10000.0f, k = 5.0f;
+        for (int step = 0; step < 15; ++step)
+        {
+            if (inverseRatio > k * u / (std::exp ((u - t) * k) * (t * k + 1.0f) - 1.0f))
+                hi = k;
+            else
+                lo = k;
+            k = std::sqrt (hi * lo);
+        }
+        kneeShape = k;
+        kneeTopDb = toDecibels ((1.0f - std::exp (-(u - t) * k)) / k + t);
+        kneeTopGain = u;
+    }
+
+    makeupGain = std::pow (1.0f / computeGain (1.0f), 0.6f);
+
+    if (attackChanged)
+        for (auto& d : detectors)
+            d.attackStep = {};
+}
+
+float CompressorModule::computeGain (float a) const noexcept
+{
+    if (a < thresholdGain)
+        return a;
+
+    const float level = toDecibels (a);
+    if (kneeWidth <= 0.0f)
+        return fromDecibels ((level - activeThresholdDb) * inverseRatio + activeThresholdDb);
+    if (a < kneeTopGain)
+        return (1.0f - std::exp (-(a - thresholdGain) * kneeShape)) / kneeShape + thresholdGain;
+    return fromDecibels ((level - activeThresholdDb - kneeWidth) * inverseRatio + kneeTopDb);
+}
+
+void CompressorModule::configureRelease (float releaseMs) noexcept
+{
+    if (releaseMs == activeReleaseMs && frame.sampleRate == releaseRate)
+        return;
+    activeReleaseMs = releaseMs;
+    releaseRate = frame.sampleRate;
+    releaseStep = fromDecibels (5.0f / (releaseMs * frame.sampleRate * 0.001f));
+}
+
+float CompressorModule::compress (float xin, int c, float releaseMs) noexcept
+{
+    auto& d = detectors[(size_t) c];
+
+    const float a = std::abs (xin);
+    const float s = a < 0.0001f ? 1.0f : computeGain (a) / a;
+
+    // First stage: reduction is taken at once, and given back at no less than 2 dB per detector
+    // time constant.
+    float p = d.staticGainSmoothed;
+    if (s > p)
+    {
+        const float wanted = -toDecibels (s);
+        const float q = wanted > 2.0f ? std::pow (10.0f, 0.05f * wanted * detectorRate) - 1.0f : minimumRise;
+        p += (s - p) * q;
+    }
+    else
+    {
+        p = s;
+    }
+    p = finiteOr (std::min (p, 1.0f), 1.0f);
+    d.staticGainSmoothed = p;
+
+    const float target = d.target (p, [] (float v) { return std::asin (v) * 2.0f / juce::MathConstants<float>::pi; });
+
+    // Second stage, on the warped scale: a slow rise of 5 dB per release time, and a fall that is
+    // quicker the further the gain stood above its target since the fall began.
+    float w = d.warpedGain;
+    const float distanceDb = d.level (w / target, toDecibels);
+    if (distanceDb < 0.0f)
+    {
+        configureRelease (releaseMs);
+        d.attackPeakDb = -1.0f;
+        w = std::min (w * releaseStep, 1.0f);
+    }
+    else
+    {
+        const float distance = finiteOr (distanceDb, 1.0f);
+        if (d.attackPeakDb == -1.0f || distance > d.attackPeakDb)
+            d.attackPeakDb = distance;
+        const float f = d.attackStep (d.attackPeakDb, [this] (float peak)
+                                      { return 1.0f - std::pow (0.25f / std::max (0.5f, peak), attackExponent); });
+        w += (target - w) * f;
+    }
+    d.warpedGain = w;
+
+    return d.gain (w, [] (float v) { return std::sin (v * halfPi); });
+}
+
+float CompressorModule::processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+{
+    const int c = juce::jlimit (0, 1, channel);
+    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::gainedCrossfade,
+                          [this, c] (float xin, float p)
+                          {
+                              configure (frame.modulated (attackSlot, p), frame.modulated (ratioSlot, p), frame.modulated (thresholdSlot, p));
+                              return compress (xin, c, frame.modulated (releaseSlot, p)) * makeupGain * xin;
+                          });
 }

@@ -2,8 +2,9 @@
 
 #include "ModuleFrame.h"
 
-// Runs once per block after the per-sample chain. Its limiting stage is not built yet: the
-// frame's gains and mix law apply to the unchanged signal.
+// Runs once per block after the per-sample chain: JUCE's limiter with Input and Output gains, a
+// dry copy for the Mix blend, and guards so that no block leaves unlimited and no infinite or
+// not-a-number sample reaches the limiter's state.
 class LimiterModule
 {
 public:
@@ -12,4 +13,18 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
     void process (juce::AudioBuffer<float>& buffer, int stutterPos, int stutterLen, int refreshPos, int refreshLen);
+
+    // Hands the JUCE limiter its threshold (-24..0 dB) and release (1..100 ms).
+    void setThresholdAndRelease (float thresholdDb, float releaseMs) noexcept;
+    int getLatencySamples() const noexcept { return lookahead; }
+
+private:
+    struct BlockKnobs { float mix, inputDb, outputDb; };
+
+    void processPiece (const juce::dsp::AudioBlock<float>& block, const BlockKnobs& knobs) noexcept;
+
+    juce::dsp::Limiter<float> limiter;
+    juce::AudioBuffer<float> dryBuffer;
+    int numChannels = 0;
+    int lookahead = 0;
 };

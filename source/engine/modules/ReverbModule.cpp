@@ -1,14 +1,140 @@
 #include "ReverbModule.h"
 
+namespace
+{
+constexpr int tailSlot = slotOf (ParamIndex::reverbTail);
+constexpr int preDelaySlot = slotOf (ParamIndex::reverbPreDelay);
+constexpr int diffuseSlot = slotOf (ParamIndex::reverbDiffuse);
+constexpr int mixSlot = slotOf (ParamIndex::reverbMix);
+
+// Lengths at 44.1 kHz; the right side's are the left's plus 23.
+constexpr std::array<int, ReverbModule::numCombs> combTuning { 1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617 };
+constexpr std::array<int, ReverbModule::numAllpasses> allpassTuning { 556, 441, 341, 225 };
+constexpr int stereoSpread = 23;
+constexpr float maxPreDelayMs = 250.0f;
+} // namespace
+
 void ReverbModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     frame.sampleRate = (float) spec.sampleRate;
+    roomSmoother.reset (spec.sampleRate, 0.1);
+    dampingSmoother.reset (spec.sampleRate, 0.1);
+    preDelaySmoother.reset (spec.sampleRate, 0.15);
+    updateBufferSizes (frame.sampleRate);
+
+    roomsize = damp = 0.5f;
+    lastMix = -1.0f;
+    for (auto& side : allpasses)
+        for (auto& a : side)
+            a.setFeedback (0.5f);
+    followKnobs();
+    updateDamping();
     reset();
 }
 
-void ReverbModule::reset() {}
-
-float ReverbModule::processSample (float x, int, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+void ReverbModule::updateBufferSizes (float rate)
 {
-    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::gainedCrossfade, [] (float xin, float) { return xin; });
+    // Sized for the rate rather than held to fixed buffers, so every rate keeps the tuning and
+    // the full pre-delay.
+    const float s = rate / 44100.0f;
+    for (int side = 0; side < 2; ++side)
+    {
+        for (int i = 0; i < numCombs; ++i)
+            combs[(size_t) side][(size_t) i].setSize (std::max (1, (int) (s * (float) (combTuning[(size_t) i] + side * stereoSpread))));
+        for (int i = 0; i < numAllpasses; ++i)
+            allpasses[(size_t) side][(size_t) i].setSize (std::max (1, (int) (s * (float) (allpassTuning[(size_t) i] + side * stereoSpread))));
+    }
+    preDelay.setCapacity ((int) (maxPreDelayMs * rate / 1000.0f));
+}
+
+void ReverbModule::reset()
+{
+    for (int side = 0; side < 2; ++side)
+    {
+        for (auto& c : combs[(size_t) side])
+            c.clear();
+        for (auto& a : allpasses[(size_t) side])
+            a.clear();
+    }
+    preDelay.clear();
+    roomSmoother.setCurrentAndTargetValue (roomsize);
+    dampingSmoother.setCurrentAndTargetValue (damp);
+    preDelaySmoother.setCurrentAndTargetValue (preDelayMs);
+}
+
+void ReverbModule::followKnobs() noexcept
+{
+    // Tail, PreDelay and Diffuse act at their values; their Range twins sweep nothing.
+    const float tail = frame.load (tailSlot), pre = frame.load (preDelaySlot), diffuse = frame.load (diffuseSlot);
+    if (tail != lastTail || pre != lastPreDelay || diffuse != lastDiffuse)
+    {
+        lastTail = tail;
+        lastPreDelay = pre;
+        lastDiffuse = diffuse;
+        roomSize = juce::jlimit (0.0f, 1.0f, tail / 10.0f);
+        damping = juce::jlimit (0.0f, 1.0f, (100.0f - diffuse) / 100.0f);
+        preDelayMs = juce::jlimit (0.0f, maxPreDelayMs, pre * 2.5f);
+    }
+
+    // The network's wet and dry gains always follow the stored Mix.
+    const float mix = frame.load (mixSlot);
+    if (mix != lastMix)
+    {
+        lastMix = mix;
+        wet = mix * 0.01f / 3.0f;
+        dry = (100.0f - mix) * 0.01f * 0.5f;
+    }
+}
+
+void ReverbModule::updateDamping() noexcept
+{
+    const float feedback = roomsize * 0.28f + 0.7f;
+    for (auto& side : combs)
+        for (auto& c : side)
+        {
+            c.setFeedback (feedback);
+            c.setDamping (damp * 0.4f);
+        }
+}
+
+float ReverbModule::runNetwork (float xin, int side) noexcept
+{
+    followKnobs();
+
+    const float r = nextSmoothed (roomSmoother, roomSize);
+    const float d = nextSmoothed (dampingSmoother, damping);
+    const float p = nextSmoothed (preDelaySmoother, preDelayMs);
+    if (std::abs (roomsize - r) > 0.001f || std::abs (damp - d) > 0.001f)
+    {
+        roomsize = r;
+        damp = d;
+        updateDamping();
+    }
+
+    const int n = (int) (p * frame.sampleRate / 1000.0f);
+    if (n != lastPreDelaySamples)
+    {
+        lastPreDelaySamples = n;
+        preDelay.setDelay (n);
+    }
+
+    const float v = preDelay.process (xin) * gain;
+    std::array<float, 2> out {};
+    for (int s = 0; s < 2; ++s)
+    {
+        float sum = 0.0f;
+        for (auto& c : combs[(size_t) s])
+            sum += c.process (v);
+        for (auto& a : allpasses[(size_t) s])
+            sum = a.process (sum);
+        out[(size_t) s] = sum;
+    }
+    return wet * out[(size_t) side] + xin * dry;
+}
+
+float ReverbModule::processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+{
+    const int side = juce::jlimit (0, 1, channel);
+    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::gainedCrossfade,
+                          [this, side] (float xin, float) { return runNetwork (xin, side); });
 }
