@@ -8,6 +8,7 @@ constexpr int attackSlot = slotOf (ParamIndex::compressorAttack);
 constexpr int releaseSlot = slotOf (ParamIndex::compressorRelease);
 constexpr float levelFloor = 1.0e-10f;
 constexpr float halfPi = juce::MathConstants<float>::halfPi;
+const float twoDecibelsDown = std::pow (10.0f, -0.1f);
 
 float toDecibels (float x) noexcept { return gainToDecibels (x, levelFloor); }
 float fromDecibels (float dB) noexcept { return std::pow (10.0f, dB * 0.05f); }
@@ -70,6 +71,8 @@ void CompressorModule::configure (float attackMs, float ratio, float thresholdDb
         kneeTopGain = u;
     }
 
+    const float lineTopDb = kneeWidth > 0.0f ? kneeTopDb : thresholdDb;
+    lineScale = fromDecibels (lineTopDb - (thresholdDb + std::max (kneeWidth, 0.0f)) * inverseRatio);
     makeupGain = std::pow (1.0f / computeGain (1.0f), 0.6f);
 
     if (attackChanged)
@@ -79,15 +82,16 @@ void CompressorModule::configure (float attackMs, float ratio, float thresholdDb
 
 float CompressorModule::computeGain (float a) const noexcept
 {
-    if (a < thresholdGain)
-        return a;
+    return a < thresholdGain ? a : a * reductionAbove (a);
+}
 
-    const float level = toDecibels (a);
-    if (kneeWidth <= 0.0f)
-        return fromDecibels ((level - activeThresholdDb) * inverseRatio + activeThresholdDb);
-    if (a < kneeTopGain)
-        return (1.0f - std::exp (-(a - thresholdGain) * kneeShape)) / kneeShape + thresholdGain;
-    return fromDecibels ((level - activeThresholdDb - kneeWidth) * inverseRatio + kneeTopDb);
+float CompressorModule::reductionAbove (float a) const noexcept
+{
+    // Above the knee the ratio line 10^((20 log10 a - T - knee) / (20 ratio) + top / 20), divided
+    // by a, is a single power of a.
+    if (kneeWidth <= 0.0f || a >= kneeTopGain)
+        return lineScale * std::pow (a, inverseRatio - 1.0f);
+    return ((1.0f - std::exp (-(a - thresholdGain) * kneeShape)) / kneeShape + thresholdGain) / a;
 }
 
 void CompressorModule::configureRelease (float releaseMs) noexcept
@@ -104,31 +108,26 @@ float CompressorModule::compress (float xin, int c, float releaseMs) noexcept
     auto& d = detectors[(size_t) c];
 
     const float a = std::abs (xin);
-    const float s = a < 0.0001f ? 1.0f : computeGain (a) / a;
+    const float s = a < 0.0001f || a < thresholdGain ? 1.0f : reductionAbove (a);
 
     // First stage: reduction is taken at once, and given back at no less than 2 dB per detector
-    // time constant.
+    // time constant: 10^(max (2, -20 log10 s) detectorRate / 20) - 1, the power written on s.
     float p = d.staticGainSmoothed;
     if (s > p)
-    {
-        const float wanted = -toDecibels (s);
-        const float q = wanted > 2.0f ? std::pow (10.0f, 0.05f * wanted * detectorRate) - 1.0f : minimumRise;
-        p += (s - p) * q;
-    }
+        p += (s - p) * (s < twoDecibelsDown ? std::pow (s, -detectorRate) - 1.0f : minimumRise);
     else
-    {
         p = s;
-    }
     p = finiteOr (std::min (p, 1.0f), 1.0f);
     d.staticGainSmoothed = p;
 
     const float target = d.target (p, [] (float v) { return std::asin (v) * 2.0f / juce::MathConstants<float>::pi; });
 
     // Second stage, on the warped scale: a slow rise of 5 dB per release time, and a fall that is
-    // quicker the further the gain stood above its target since the fall began.
+    // quicker the further the gain stood above its target since the fall began. The distance in
+    // dB below the target is negative exactly when the ratio is below 1 (or too small to measure).
     float w = d.warpedGain;
-    const float distanceDb = d.level (w / target, toDecibels);
-    if (distanceDb < 0.0f)
+    const float ratio = w / target;
+    if (! (ratio > levelFloor) || ratio < 1.0f)
     {
         configureRelease (releaseMs);
         d.attackPeakDb = -1.0f;
@@ -136,9 +135,16 @@ float CompressorModule::compress (float xin, int c, float releaseMs) noexcept
     }
     else
     {
-        const float distance = finiteOr (distanceDb, 1.0f);
-        if (d.attackPeakDb == -1.0f || distance > d.attackPeakDb)
-            d.attackPeakDb = distance;
+        // The distance only matters when it could be a new peak.
+        if (d.attackPeakDb == -1.0f || ratio > d.attackPeakRatio)
+        {
+            const float distance = finiteOr (toDecibels (ratio), 1.0f);
+            if (d.attackPeakDb == -1.0f || distance > d.attackPeakDb)
+            {
+                d.attackPeakDb = distance;
+                d.attackPeakRatio = fromDecibels (distance);
+            }
+        }
         const float f = d.attackStep (d.attackPeakDb, [this] (float peak)
                                       { return 1.0f - std::pow (0.25f / std::max (0.5f, peak), attackExponent); });
         w += (target - w) * f;

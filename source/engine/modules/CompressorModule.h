@@ -48,17 +48,19 @@ private:
 
     struct Detector
     {
-        float staticGainSmoothed = 1.0f, warpedGain = 1.0f, attackPeakDb = -1.0f;
+        float staticGainSmoothed = 1.0f, warpedGain = 1.0f, attackPeakDb = -1.0f, attackPeakRatio = 0.0f;
         Memo target, level, gain, attackStep;
     };
 
     float compress (float xin, int c, float releaseMs) noexcept;
+    // computeGain (a) / a for a level at or above the threshold.
+    float reductionAbove (float a) const noexcept;
     void configureRelease (float releaseMs) noexcept;
 
     std::array<Detector, 2> detectors;
     float activeThresholdDb = -12.0f, activeAttackMs = -1.0f, activeRatio = -1.0f, activeRate = -1.0f;
     float thresholdGain = 0.25118864f, inverseRatio = 0.25f;
     float attackExponent = 0.0f, detectorRate = 0.0f, kneeShape = 5.0f, kneeTopDb = 0.0f, kneeTopGain = 0.0f;
-    float makeupGain = 1.0f, minimumRise = 0.0f;
+    float makeupGain = 1.0f, minimumRise = 0.0f, lineScale = 1.0f;
     float activeReleaseMs = -1.0f, releaseRate = -1.0f, releaseStep = 1.0f;
 };
