@@ -57,16 +57,16 @@ void timeBlocks (benchmark::State& state, ProcessBlock&& processBlock)
     state.counters["realtime"] = seconds > 0.0 ? (double) state.iterations() / seconds : 0.0;
 }
 
-// A per-sample module over a block, channel after channel within each frame, as the chain runs it.
+// A chain module over the block as one run, as the engine hands it a stretch without boundaries.
 template <typename Module>
 void runPerSample (Module& module, juce::AudioBuffer<float>& block)
 {
-    for (int i = 0; i < block.getNumSamples(); ++i)
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            auto* data = block.getWritePointer (ch);
-            data[i] = module.processSample (data[i], ch, i, 24000, i, 96000);
-        }
+    ModuleRun run;
+    run.channels = block.getArrayOfWritePointers();
+    run.numChannels = block.getNumChannels();
+    run.numSamples = block.getNumSamples();
+    run.start = { 0, 24000, 0, 96000 };
+    module.process (run);
 }
 
 void ourReverb (benchmark::State& state)
@@ -123,7 +123,7 @@ void ourLimiter (benchmark::State& state)
     LimiterModule limiter;
     setKnob (limiter.frame, ParamIndex::limiterMix, 100.0f);
     limiter.prepare (stereoSpec);
-    timeBlocks (state, [&] (juce::AudioBuffer<float>& b) { limiter.process (b, 0, 24000, 0, 96000); });
+    timeBlocks (state, [&] (juce::AudioBuffer<float>& b) { limiter.processBlock (b, { 0, 24000, 0, 96000 }); });
 }
 
 void juceLimiter (benchmark::State& state)

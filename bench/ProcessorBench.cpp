@@ -1,5 +1,6 @@
 // Cost of the processor per second of stereo 48 kHz audio in 512-sample blocks. Each benchmark
-// reports "realtime": how many times faster than real time one core processes.
+// reports "realtime": how many times faster than real time one core processes. The input is
+// made before the timed loop; each block only copies its part into the host buffer.
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "processor/PLTrellionAudioProcessor.h"
@@ -11,53 +12,123 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr int blocksPerSecond = (int) (sampleRate / blockSize) + 1;
 
-// A moderate setting that switches a module on: its Mix at 50 %.
-void switchOn (PLTrellionAudioProcessor& p, int module)
+using Settings = std::vector<std::pair<const char*, float>>;
+
+void set (PLTrellionAudioProcessor& p, const juce::String& id, float value)
 {
-    const auto& follow = parameterTable[(size_t) followIndexOfModule (module)];
-    juce::String mixId = juce::String (follow.id).upToLastOccurrenceOf ("Follow", false, false) + "Mix";
-    auto* mix = p.parameters.getParameter (mixId);
-    mix->setValueNotifyingHost (mix->convertTo0to1 (50.0f));
+    auto* param = p.parameters.getParameter (id);
+    param->setValueNotifyingHost (param->convertTo0to1 (value));
 }
 
-void run (benchmark::State& state, bool playing, int onlyModule, bool allModules)
+juce::String prefixOf (int module)
 {
-    juce::ScopedJuceInitialiser_GUI init;
-    PLTrellionAudioProcessor processor;
-    SimulatedPlayHead head;
-    head.playing = playing;
-    head.sampleRate = sampleRate;
-    processor.setPlayHead (&head);
-    for (int m = 0; m < numEffectModules; ++m)
-        if (allModules || m == onlyModule)
-            switchOn (processor, m);
-    processor.prepareToPlay (sampleRate, blockSize);
+    return juce::String (parameterTable[(size_t) followIndexOfModule (module)].id).upToLastOccurrenceOf ("Follow", false, false);
+}
 
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::Random r (5);
-    juce::MidiBuffer midi;
-    double seconds = 0.0;
-    for (auto _ : state)
+// A moderate setting that switches a module on: its Mix at 50 %.
+void switchOn (PLTrellionAudioProcessor& p, int module) { set (p, prefixOf (module) + "Mix", 50.0f); }
+
+// Each module with sound, its main knob sweeping over the slice.
+Settings sweepOf (int module)
+{
+    switch ((EffectModuleId) module)
+    {
+        case EffectModuleId::gate:      return { { "gateThreshold", -40.0f }, { "gateThresholdRange", -10.0f } };
+        case EffectModuleId::sidechain: return { { "sidechainVol", 0.0f }, { "sidechainVolRange", -30.0f } };
+        case EffectModuleId::fade:      return { { "fadeVol", 0.0f }, { "fadeVolRange", -40.0f } };
+        case EffectModuleId::lopass:    return { { "lopassFreq", 2000.0f }, { "lopassFreqRange", 1000.0f } };
+        case EffectModuleId::hipass:    return { { "hipassFreq", 200.0f }, { "hipassFreqRange", 800.0f } };
+        default:                        return {};
+    }
+}
+
+struct Rig
+{
+    explicit Rig (bool playing)
+    {
+        head.playing = playing;
+        head.sampleRate = sampleRate;
+        processor.setPlayHead (&head);
+    }
+
+    void prepare()
+    {
+        processor.prepareToPlay (sampleRate, blockSize);
+        input.setSize (2, blocksPerSecond * blockSize);
+        juce::Random r (5);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+                input.setSample (ch, i, r.nextFloat() - 0.5f);
+        buffer.setSize (2, blockSize);
+    }
+
+    // One second of audio; returns the seconds it took.
+    double processOneSecond()
     {
         const auto start = juce::Time::getHighResolutionTicks();
         for (int b = 0; b < blocksPerSecond; ++b)
         {
             for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < blockSize; ++i)
-                    buffer.setSample (ch, i, r.nextFloat() - 0.5f);
+                buffer.copyFrom (ch, 0, input, ch, b * blockSize, blockSize);
             processor.processBlock (buffer, midi);
             head.timeInSamples += blockSize;
         }
-        seconds += juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start);
+        return juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start);
     }
+
+    juce::ScopedJuceInitialiser_GUI init;
+    PLTrellionAudioProcessor processor;
+    SimulatedPlayHead head;
+    juce::AudioBuffer<float> input, buffer;
+    juce::MidiBuffer midi;
+};
+
+void run (benchmark::State& state, bool playing, const std::vector<int>& modules, bool swept)
+{
+    Rig rig (playing);
+    for (int m : modules)
+    {
+        switchOn (rig.processor, m);
+        if (swept)
+            for (const auto& [id, value] : sweepOf (m))
+                set (rig.processor, id, value);
+    }
+    rig.prepare();
+
+    double seconds = 0.0;
+    for (auto _ : state)
+        seconds += rig.processOneSecond();
     const double audioSeconds = (double) state.iterations() * blocksPerSecond * blockSize / sampleRate;
     state.counters["realtime"] = seconds > 0.0 ? audioSeconds / seconds : 0.0;
 }
 
-void stopped (benchmark::State& s) { run (s, false, -1, false); }
-void playingNoModules (benchmark::State& s) { run (s, true, -1, false); }
-void playingAllModules (benchmark::State& s) { run (s, true, -1, true); }
-void playingOneModule (benchmark::State& s) { run (s, true, (int) s.range (0), false); }
+std::vector<int> everyModule()
+{
+    std::vector<int> all;
+    for (int m = 0; m < numEffectModules; ++m)
+        all.push_back (m);
+    return all;
+}
+
+void stopped (benchmark::State& s) { run (s, false, {}, false); }
+void playingNoModules (benchmark::State& s) { run (s, true, {}, false); }
+void playingAllModules (benchmark::State& s) { run (s, true, everyModule(), false); }
+void playingOneModule (benchmark::State& s) { run (s, true, { (int) s.range (0) }, false); }
+void playingOneModuleSwept (benchmark::State& s) { run (s, true, { (int) s.range (0) }, true); }
+
+// One parameter hand-over, as a host automation step triggers it.
+void handOver (benchmark::State& state, const std::vector<int>& modules)
+{
+    Rig rig (true);
+    for (int m : modules)
+        switchOn (rig.processor, m);
+    rig.prepare();
+    for (auto _ : state)
+        rig.processor.updateEngineParameters();
+}
+
+void handOverAtDefaults (benchmark::State& s) { handOver (s, {}); }
+void handOverTwoModulesOn (benchmark::State& s) { handOver (s, { (int) EffectModuleId::gate, (int) EffectModuleId::lopass }); }
 } // namespace
 
 BENCHMARK (stopped)->Unit (benchmark::kMillisecond);
@@ -65,5 +136,8 @@ BENCHMARK (playingNoModules)->Unit (benchmark::kMillisecond);
 BENCHMARK (playingAllModules)->Unit (benchmark::kMillisecond);
 BENCHMARK (playingOneModule)->DenseRange (0, numEffectModules - 1)->Unit (benchmark::kMillisecond)
     ->ArgName ("module");
+BENCHMARK (playingOneModuleSwept)->DenseRange (0, 4)->Unit (benchmark::kMillisecond)->ArgName ("module");
+BENCHMARK (handOverAtDefaults)->Unit (benchmark::kMicrosecond);
+BENCHMARK (handOverTwoModulesOn)->Unit (benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -19,7 +19,7 @@ struct Compressor
         comp.prepare (spec (rate));
     }
 
-    float run (float x, int channel = 0) { return comp.processSample (x, channel, 0, 1, 0, 1); }
+    float run (float x, int channel = 0) { return processOneSample (comp, x, channel, { 0, 1, 0, 1 }); }
 
     // Output level in dB for a steady input at levelDb, once the detector has settled.
     double steadyGainDb (double levelDb, int samples = 24000)

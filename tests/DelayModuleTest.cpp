@@ -25,7 +25,7 @@ struct Delay
 
     float run (float x, int channel, SlicePosition pos = { 0, 1, 0, 1 })
     {
-        return delay.processSample (x, channel, pos.stutterPos, pos.stutterLen, pos.refreshPos, pos.refreshLen);
+        return processOneSample (delay, x, channel, pos);
     }
 
     // An impulse of height a on the given channels of frame 0, then silence; the wet part of each
@@ -159,7 +159,7 @@ TEST (DelayModule, TimeSweepsToItsTwinOverASlice)
     for (int n = 0; n < slice; ++n)
     {
         const float x = (float) (k * n);
-        const float y = delay.processSample (x, 0, n, slice, n, slice);
+        const float y = processOneSample (delay, x, 0, { n, slice, n, slice });
         measured.push_back (n - std::atanh ((double) (y - x)) / 0.7 / k);
     }
 

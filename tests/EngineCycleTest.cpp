@@ -183,19 +183,57 @@ TEST (EngineCycle, ProgressAcrossASlice)
     EXPECT_NEAR (p.processor.engine.getRefreshProgress(), 100.0f / 10000.0f, 1e-6);
 }
 
-TEST (EngineCycle, LongSyncedSliceIsClampedToTheCaptureBuffer)
+// Slices longer than the twelve-second capture buffer: the lengths stay as the tempo gives them.
+// A slice as long as its cycle is live input; a shorter one repeats what was stored, on its
+// own grid, silent past the stored part. Nothing allocates on the way.
+TEST (EngineCycle, SlicesBeyondTheCaptureBufferKeepTheirLengths)
 {
-    PreparedProcessor p;
-    setParam (p.processor, "stutterTimeBpm", 22.0f); // "2 BARS"
-    setParam (p.processor, "refreshTimeBpm", 22.0f);
-    p.playHead.bpm = 20.0; // 2 bars = 24 s
-    p.processor.prepareToPlay (44100.0, 512);
-    auto audio = constant (2, 2048, 0.25f);
-    ScopedAllocationCount count;
-    p.process (audio);
-    EXPECT_EQ (count.finish(), 0u);
-    EXPECT_EQ (p.processor.engine.getStutterLength(), p.processor.engine.getCaptureCapacity());
-    EXPECT_EQ (p.processor.engine.getCaptureCapacity(), 529200);
+    struct Case { float bpm; int slice, cycle; double sliceSeconds, cycleSeconds; };
+    for (const auto c : { Case { 30.0f, 22, 22, 16.0, 16.0 }, Case { 15.0f, 21, 22, 16.0, 32.0 } })
+    {
+        constexpr double rate = 8000.0;
+        PreparedProcessor p (rate, 512);
+        setParam (p.processor, "stutterTimeBpm", (float) c.slice);
+        setParam (p.processor, "refreshTimeBpm", (float) c.cycle);
+        p.processor.prepareToPlay (rate, 512);
+        auto& engine = p.processor.engine;
+
+        // The first block meets the new tempo and passes; the cycle starts with the next one.
+        auto first = constant (2, 1, 0.0f);
+        engine.process (first, c.bpm, true);
+
+        const int sliceLength = (int) (c.sliceSeconds * rate), cycleLength = (int) (c.cycleSeconds * rate);
+        const int total = cycleLength + (int) rate;
+        const auto in = ramp (2, total, (float) total);
+        auto out = in;
+        ScopedAllocationCount count;
+        for (int start = 0; start < total; start += 512)
+        {
+            juce::AudioBuffer<float> block (out.getArrayOfWritePointers(), 2, start, std::min (512, total - start));
+            engine.process (block, c.bpm, true);
+        }
+        EXPECT_EQ (count.finish(), 0u);
+        EXPECT_EQ (engine.getStutterLength(), sliceLength);
+        EXPECT_EQ (engine.getCaptureCapacity(), (int) (rate * 12.0));
+
+        const int ramp = (int) (rate * 0.015);
+        const int stored = engine.getCaptureCapacity();
+        for (int i = 0; i < total; i += 7)
+        {
+            const int k = i % cycleLength;
+            float want = in.getSample (1, i); // live, in the middle of a slice
+            if (sliceLength < cycleLength && k >= sliceLength)
+            {
+                const int played = k - sliceLength;
+                if (played < ramp || (played > stored - ramp && played < stored) || k > cycleLength - ramp)
+                    continue; // fades
+                want = played < stored ? in.getSample (1, i - k + played) : 0.0f;
+            }
+            else if (sliceLength < cycleLength && (k < ramp || k > sliceLength - ramp))
+                continue;
+            ASSERT_EQ (out.getSample (1, i), want) << c.bpm << " BPM, sample " << i;
+        }
+    }
 }
 
 TEST (EngineCycle, UnpreparedOrWiderBlocksPassUntouched)

@@ -17,7 +17,7 @@ struct Fade
         module.prepare (spec (rate));
     }
 
-    float at (float x, int pos, int len) { return module.processSample (x, 0, pos, len, pos, len); }
+    float at (float x, int pos, int len) { return processOneSample (module, x, 0, { pos, len, pos, len }); }
 
     FadeModule module;
 };
@@ -85,6 +85,6 @@ TEST (FadeModule, PassesWhenInactiveOrWithoutLengths)
         setKnob (fade.module.frame, ParamIndex::fadeMix, c.mix);
         setKnob (fade.module.frame, ParamIndex::fadeInput, 6.0f);
         setKnob (fade.module.frame, ParamIndex::fadeOutput, -3.0f);
-        EXPECT_NEAR (fade.module.processSample (0.3f, 0, 2400, c.stutterLen, 2400, c.refreshLen), c.expected, 1.0e-6);
+        EXPECT_NEAR (processOneSample (fade.module, 0.3f, 0, { 2400, c.stutterLen, 2400, c.refreshLen }), c.expected, 1.0e-6);
     }
 }

@@ -28,7 +28,8 @@ struct Filter
 
     float run (float x, int pos = 0, int len = 1, int channel = 0)
     {
-        return low ? lopass.processSample (x, channel, pos, len, pos, len) : hipass.processSample (x, channel, pos, len, pos, len);
+        const SlicePosition at { pos, len, pos, len };
+        return low ? processOneSample (lopass, x, channel, at) : processOneSample (hipass, x, channel, at);
     }
 
     // Runs a steady sine and returns the output's level at that frequency, in dB re the input.

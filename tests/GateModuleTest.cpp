@@ -18,7 +18,7 @@ struct Gate
         gate.prepare (spec (rate));
     }
 
-    float run (float x, int channel = 0) { return gate.processSample (x, channel, 0, 1000, 0, 1000); }
+    float run (float x, int channel = 0) { return processOneSample (gate, x, channel, { 0, 1000, 0, 1000 }); }
 
     GateModule gate;
 };

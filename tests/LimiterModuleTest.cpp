@@ -31,7 +31,7 @@ struct Limiter
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < n; ++i)
                     buffer.setSample (ch, i, x[start + (size_t) i]);
-            limiter.process (buffer, 0, 1, 0, 1);
+            limiter.processBlock (buffer, { 0, 1, 0, 1 });
             for (int i = 0; i < n; ++i)
             {
                 EXPECT_EQ (buffer.getSample (0, i), buffer.getSample (1, i));

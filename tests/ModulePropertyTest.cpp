@@ -87,7 +87,7 @@ TEST_P (ModuleProperties, RecoversFromANaNThroughTheChain)
             float sample = x;
             float* channels[1] = { &sample };
             juce::AudioBuffer<float> block (channels, 1, 1);
-            engine.processLimiterBlock (block, pos.stutterPos, pos.stutterLen, pos.refreshPos, pos.refreshLen);
+            engine.processLimiterBlock (block, pos);
             return sample;
         }
         return engine.processModuleChain (x, ch, pos.stutterPos, pos.stutterLen, pos.refreshPos, pos.refreshLen, true, 0);

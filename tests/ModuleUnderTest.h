@@ -1,12 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include "engine/EffectEngine.h"
 
 // One module of an engine behind a uniform call, so one suite can run over all 24.
 struct ModuleUnderTest
 {
-    const char* name;
+    std::string name;
     int id;
     ModuleFrame* frame;
     std::function<void (const juce::dsp::ProcessSpec&)> prepare;

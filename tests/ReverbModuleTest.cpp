@@ -17,7 +17,7 @@ struct Reverb
         reverb.prepare (spec (rate));
     }
 
-    float run (float x, int channel) { return reverb.processSample (x, channel, 0, 1, 0, 1); }
+    float run (float x, int channel) { return processOneSample (reverb, x, channel, { 0, 1, 0, 1 }); }
 
     // Lets the room and damping glides that follow a preparation finish.
     void settle (double rate)

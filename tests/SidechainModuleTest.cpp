@@ -46,7 +46,7 @@ struct Sidechain
     // One sample at a slice position (Stutter) or cycle position (Refresh).
     float at (float x, int pos, int len, bool playing = true)
     {
-        return module.processSample (x, 0, pos, len, pos, len, playing, len, len);
+        return processOneSample (module, x, 0, { pos, len, pos, len }, playing);
     }
 
     SidechainModule module;
@@ -186,7 +186,7 @@ TEST (SidechainModule, FollowChangeResetsOnTheAudioThread)
     PLTrellionAudioProcessor processor;
     processor.prepareToPlay (48000.0, 512);
     auto& engine = processor.engine;
-    auto& sc = engine.sidechain;
+    auto& sc = engine.get<SidechainModule>();
     setKnob (sc.frame, ParamIndex::sidechainMix, 100.0f);
     setKnob (sc.frame, ParamIndex::sidechainVol, -60.1f);
     engine.activateModule ((int) EffectModuleId::sidechain);
@@ -200,7 +200,7 @@ TEST (SidechainModule, FollowChangeResetsOnTheAudioThread)
 
     // The setter only asks for the reset: straight after it the module is still mid-glide...
     sc.setFollowMode (followRefresh);
-    EXPECT_LT (sc.processSample (1.0f, 0, 100, 4800, 100, 4800, true, 4800, 4800), 0.01f);
+    EXPECT_LT (processOneSample (sc, 1.0f, 0, { 100, 4800, 100, 4800 }), 0.01f);
 
     // ...and the engine performs the reset before the module's next sample: mix 0 at once.
     EXPECT_EQ (chain(), 1.0f);

@@ -22,6 +22,22 @@ float EdgeRamp::applyOut (float x, int pos, int len) const noexcept
     return x;
 }
 
+void EdgeRamp::applyInOut (float* data, int n, int pos, int len) const noexcept
+{
+    // Past the fade-in both functions are the same fade-out.
+    const int fadeInEnd = std::min (std::max (rampLength - pos, 0), std::max (n, 0));
+    for (int k = 0; k < fadeInEnd; ++k)
+        data[k] = applyInOut (data[k], pos + k, len);
+    applyOut (data + fadeInEnd, n - fadeInEnd, pos + fadeInEnd, len);
+}
+
+void EdgeRamp::applyOut (float* data, int n, int pos, int len) const noexcept
+{
+    const int first = std::min (std::max (len - rampLength - pos + 1, 0), std::max (n, 0));
+    for (int k = first; k < n; ++k)
+        data[k] = applyOut (data[k], pos + k, len);
+}
+
 void EdgeRamp::setLength (double rate, int milliseconds) noexcept
 {
     sampleRate = rate;

@@ -2,14 +2,32 @@
 #include "NoteDivision.h"
 #include "../parameters/ParamIDs.h"
 
-template <typename Fn>
-void EffectEngine::forEachModule (Fn&& fn)
+namespace
 {
-    fn (gate); fn (sidechain); fn (fade); fn (lopass); fn (hipass); fn (telephone);
-    fn (saturation); fn (distortion); fn (exciter); fn (bitcrusher); fn (lofi); fn (vinyl);
-    fn (vibrato); fn (tremolo); fn (tapesim); fn (chorus); fn (flanger); fn (phaser);
-    fn (deesser); fn (delay); fn (reverb); fn (spread); fn (compressor); fn (limiter);
+// True when no sample of the run is a NaN or an infinity; cheap enough to run after every module.
+bool allFinite (const ModuleRun& run) noexcept
+{
+    std::uint32_t bad = 0;
+    for (int c = 0; c < run.numChannels; ++c)
+    {
+        const float* data = run.channels[c];
+        for (int i = 0; i < run.numSamples; ++i)
+        {
+            std::uint32_t bits;
+            std::memcpy (&bits, data + i, sizeof (bits));
+            bad |= (std::uint32_t) ((bits & 0x7f800000u) == 0x7f800000u);
+        }
+    }
+    return bad == 0;
 }
+
+void zeroNonFinite (float* data, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        if (! std::isfinite (data[i]))
+            data[i] = 0.0f;
+}
+} // namespace
 
 EffectEngine::EffectEngine (juce::AudioProcessorValueTreeState& tree) : parameters (tree)
 {
@@ -34,7 +52,16 @@ EffectEngine::EffectEngine (juce::AudioProcessorValueTreeState& tree) : paramete
 
         auto& w = watched[(size_t) m];
         for (int index : indices)
-            w.params[(size_t) w.count++] = parameters.getParameter (parameterTable[(size_t) index].id);
+        {
+            auto* param = parameters.getParameter (parameterTable[(size_t) index].id);
+            w.normalisedDefaults[(size_t) w.count] = param != nullptr ? param->getDefaultValue() : 0.0f;
+            w.params[(size_t) w.count++] = param;
+        }
+
+        int end = follow + 1;
+        while (end < ParamIndex::count && parameterTable[(size_t) end].module == m)
+            ++end;
+        blockEnd[(size_t) m] = end;
     }
 
     auto raw = [this] (const juce::String& id) { return parameters.getRawParameterValue (id); };
@@ -52,9 +79,10 @@ void EffectEngine::prepare (const juce::dsp::ProcessSpec& spec)
     sampleRate = (float) spec.sampleRate;
     maxBlockSize = spec.maximumBlockSize;
     numChannels = (int) spec.numChannels;
+    runChannels.assign ((size_t) std::max (numChannels, 1), nullptr);
 
-    // Twelve seconds of slice; longer synced slices are clamped to it so the audio thread never
-    // has to grow the buffer.
+    // Twelve seconds of slice. A longer synced slice keeps its length for the beat grid, but
+    // only its first twelve seconds are stored, so the audio thread never grows the buffer.
     const int capacity = sampleRate > 0.0f ? (int) ((double) sampleRate * 12.0) : 0;
     if (captureBuffer.getNumSamples() != capacity || captureBuffer.getNumChannels() != numChannels)
         captureBuffer.setSize (numChannels, capacity, false, false, false);
@@ -104,11 +132,9 @@ void EffectEngine::updateStutterLength() noexcept
         length = samples >= 1.0f ? (samples < 2.0e9f ? (int) samples : 2000000000) : 1;
     }
 
-    length = std::min (length, captureBuffer.getNumSamples());
-
     // Only the part the next slice records needs clearing.
     for (int ch = 0; ch < captureBuffer.getNumChannels(); ++ch)
-        juce::FloatVectorOperations::clear (captureBuffer.getWritePointer (ch), length);
+        juce::FloatVectorOperations::clear (captureBuffer.getWritePointer (ch), std::min (length, captureBuffer.getNumSamples()));
 
     stutterLength = length;
     recordPosition = 0;
@@ -194,7 +220,11 @@ void EffectEngine::process (juce::AudioBuffer<float>& buffer, float hostBpm, boo
         return;
     }
 
-    for (int i = 0; i < numSamples; ++i)
+    if (stutterLength < 1 || refreshLength < 1 || (int) runChannels.size() < channels)
+        return;
+
+    float lastStutterProgress = 0.0f, lastRefreshProgress = 0.0f;
+    for (int i = 0; i < numSamples;)
     {
         if (refreshPosition >= refreshLength)
         {
@@ -207,113 +237,147 @@ void EffectEngine::process (juce::AudioBuffer<float>& buffer, float hostBpm, boo
 
         recording = recordPosition < stutterLength;
         const int pos = recording ? recordPosition : playPosition;
-        const bool withFades = stutterLength < refreshLength;
+        const int n = std::min ({ numSamples - i, refreshLength - refreshPosition, stutterLength - pos });
+
+        fillRun (buffer, i, n, stutterLength < refreshLength);
 
         for (int ch = 0; ch < channels; ++ch)
-        {
-            float* data = buffer.getWritePointer (ch);
-            float y;
-            if (recording)
-            {
-                y = data[i];
-                captureBuffer.setSample (ch, recordPosition, y);
-                if (withFades)
-                    y = edgeRamp.applyInOut (y, recordPosition, stutterLength);
-            }
-            else
-            {
-                y = captureBuffer.getSample (ch, playPosition);
-                if (withFades)
-                    y = edgeRamp.applyOut (edgeRamp.applyInOut (y, playPosition, stutterLength), refreshPosition, refreshLength);
-            }
+            runChannels[(size_t) ch] = buffer.getWritePointer (ch) + i;
+        ModuleRun run;
+        run.channels = runChannels.data();
+        run.numChannels = channels;
+        run.numSamples = n;
+        run.start = { pos, stutterLength, refreshPosition, refreshLength };
+        run.blockOffset = i;
+        run.isPlaying = isPlaying;
+        processChain (run);
 
-            data[i] = processModuleChain (y, ch, pos, stutterLength, refreshPosition, refreshLength, isPlaying, i);
-        }
-
-        stutterProgress.store (computeStutterProgress(), std::memory_order_relaxed);
-        refreshProgress.store (computeRefreshProgress(), std::memory_order_relaxed);
+        // The progress of the run's last sample; published once, after the block.
+        lastStutterProgress = juce::jlimit (0.0f, 1.0f, (float) (pos + n - 1) / (float) stutterLength);
+        lastRefreshProgress = juce::jlimit (0.0f, 1.0f, (float) (refreshPosition + n - 1) / (float) refreshLength);
 
         if (recording)
-            ++recordPosition;
+            recordPosition += n;
         else
-            ++playPosition;
-        ++refreshPosition;
+            playPosition += n;
+        refreshPosition += n;
+        i += n;
     }
 
+    stutterProgress.store (lastStutterProgress, std::memory_order_relaxed);
+    refreshProgress.store (lastRefreshProgress, std::memory_order_relaxed);
+
     if (isModuleActive ((int) EffectModuleId::limiter))
-        processLimiterBlock (buffer, recording ? recordPosition : playPosition, stutterLength, refreshPosition, refreshLength);
+        processLimiterBlock (buffer, { recording ? recordPosition : playPosition, stutterLength, refreshPosition, refreshLength });
 }
 
-void EffectEngine::processLimiterBlock (juce::AudioBuffer<float>& buffer, int stutterPos, int stutterLen, int refreshPos, int refreshLen) noexcept
+void EffectEngine::fillRun (juce::AudioBuffer<float>& buffer, int start, int n, bool withFades) noexcept
 {
+    const int capacity = captureBuffer.getNumSamples();
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+    {
+        float* data = buffer.getWritePointer (ch) + start;
+        float* stored = captureBuffer.getWritePointer (ch);
+        if (recording)
+        {
+            // The live input passes on; what fits is stored unfaded for the repeats.
+            const int toStore = juce::jlimit (0, n, capacity - recordPosition);
+            std::copy (data, data + toStore, stored + recordPosition);
+            if (withFades)
+                edgeRamp.applyInOut (data, n, recordPosition, stutterLength);
+        }
+        else
+        {
+            // A repeat plays what was stored; a slice longer than the buffer falls silent after
+            // the stored part, faded out at its end, and the grid keeps the slice's own length.
+            const int storedLength = std::min (stutterLength, capacity);
+            const int available = juce::jlimit (0, n, storedLength - playPosition);
+            std::copy (stored + playPosition, stored + playPosition + available, data);
+            std::fill (data + available, data + n, 0.0f);
+            if (withFades)
+            {
+                edgeRamp.applyInOut (data, available, playPosition, storedLength);
+                edgeRamp.applyOut (data, n, refreshPosition, refreshLength);
+            }
+        }
+    }
+}
+
+void EffectEngine::processLimiterBlock (juce::AudioBuffer<float>& buffer, const SlicePosition& after) noexcept
+{
+    auto& limiter = get<LimiterModule>();
     if (limiter.frame.takeResetRequest())
+    {
         limiter.reset();
-    limiter.process (buffer, stutterPos, stutterLen, refreshPos, refreshLen);
+        limiter.frame.finishReset();
+    }
+    limiter.processBlock (buffer, after);
 
     bool bad = false;
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
     {
-        auto* data = buffer.getWritePointer (ch);
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (data[i]))
-            {
-                data[i] = 0.0f;
-                bad = true;
-            }
+        ModuleRun all;
+        float* data = buffer.getWritePointer (ch);
+        all.channels = &data;
+        all.numChannels = 1;
+        all.numSamples = buffer.getNumSamples();
+        if (! allFinite (all))
+        {
+            zeroNonFinite (data, buffer.getNumSamples());
+            bad = true;
+        }
     }
     if (bad)
         limiter.frame.requestReset();
 }
 
 //==============================================================================
+template <typename Module>
+void EffectEngine::runModule (Module& module, const ModuleRun& run) noexcept
+{
+    if (! moduleActive[(size_t) Module::id].load (std::memory_order_acquire))
+        return;
+
+    if (module.frame.takeResetRequest())
+    {
+        module.reset();
+        module.frame.finishReset();
+    }
+    module.process (run);
+
+    // A module that produced a non-finite value is silenced there and reset before its next
+    // run, so one bad value cannot poison its state or the modules after it.
+    if (! allFinite (run))
+    {
+        for (int c = 0; c < run.numChannels; ++c)
+            zeroNonFinite (run.channels[c], run.numSamples);
+        module.frame.requestReset();
+    }
+}
+
+void EffectEngine::processChain (const ModuleRun& run) noexcept
+{
+    forEachModule ([this, &run] (auto& module)
+    {
+        if constexpr (! RunsPerBlock<std::decay_t<decltype (module)>>::value)
+            runModule (module, run);
+    });
+}
+
 float EffectEngine::processModuleChain (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen,
                                         bool isPlaying, int frameIndex) noexcept
 {
     float y = x;
-
-    // A module that produced a non-finite value is silenced for that sample and reset before its
-    // next one, so one bad value cannot poison its state or the modules after it.
-    auto guard = [] (float value, ModuleFrame& frame) noexcept
-    {
-        if (std::isfinite (value))
-            return value;
-        frame.requestReset();
-        return 0.0f;
-    };
-
-#define TRELLION_CHAIN_STEP(name, ...) \
-    if (moduleActive[(size_t) EffectModuleId::name].load (std::memory_order_acquire)) \
-    { \
-        if (name.frame.takeResetRequest()) \
-            name.reset(); \
-        y = guard (name.processSample (y, channel, stutterPos, stutterLen, refreshPos, refreshLen __VA_ARGS__), name.frame); \
-    }
-
-    TRELLION_CHAIN_STEP (gate)
-    TRELLION_CHAIN_STEP (sidechain, , isPlaying, stutterLength, refreshLength)
-    TRELLION_CHAIN_STEP (fade)
-    TRELLION_CHAIN_STEP (lopass)
-    TRELLION_CHAIN_STEP (hipass)
-    TRELLION_CHAIN_STEP (telephone)
-    TRELLION_CHAIN_STEP (saturation)
-    TRELLION_CHAIN_STEP (distortion)
-    TRELLION_CHAIN_STEP (exciter)
-    TRELLION_CHAIN_STEP (bitcrusher)
-    TRELLION_CHAIN_STEP (lofi)
-    TRELLION_CHAIN_STEP (vinyl, , frameIndex)
-    TRELLION_CHAIN_STEP (vibrato)
-    TRELLION_CHAIN_STEP (tremolo)
-    TRELLION_CHAIN_STEP (tapesim)
-    TRELLION_CHAIN_STEP (chorus)
-    TRELLION_CHAIN_STEP (flanger)
-    TRELLION_CHAIN_STEP (phaser)
-    TRELLION_CHAIN_STEP (deesser)
-    TRELLION_CHAIN_STEP (delay)
-    TRELLION_CHAIN_STEP (reverb)
-    TRELLION_CHAIN_STEP (spread)
-    TRELLION_CHAIN_STEP (compressor)
-#undef TRELLION_CHAIN_STEP
-
+    float* channels[1] = { &y };
+    ModuleRun run;
+    run.channels = channels;
+    run.numChannels = 1;
+    run.numSamples = 1;
+    run.firstChannel = channel;
+    run.start = { stutterPos, stutterLen, refreshPos, refreshLen };
+    run.blockOffset = frameIndex;
+    run.isPlaying = isPlaying;
+    processChain (run);
     return y;
 }
 
@@ -324,7 +388,7 @@ bool EffectEngine::isModuleAtDefaults (int module) const noexcept
     for (int i = 0; i < w.count; ++i)
     {
         const auto* p = w.params[(size_t) i];
-        if (p == nullptr || ! (std::abs (p->getValue() - p->getDefaultValue()) < 0.001f))
+        if (p == nullptr || ! (std::abs (p->getValue() - w.normalisedDefaults[(size_t) i]) < 0.001f))
             return false;
     }
     return true;
@@ -349,8 +413,8 @@ void EffectEngine::activateModule (int module) noexcept
     if (flag.load (std::memory_order_acquire))
         return;
     // Request the reset before publishing the flag, so the audio thread never runs the module
-    // without having reset it first. Before the first prepare the flag alone is set.
-    frames[(size_t) module]->requestReset();
+    // without having reset it first; its smoothers start from the values before this edit.
+    frames[(size_t) module]->requestSwitchOnReset();
     flag.exchange (true, std::memory_order_acq_rel);
 }
 
@@ -367,7 +431,7 @@ void EffectEngine::resetActiveModules() noexcept
     {
         if (moduleActive[(size_t) m++].load (std::memory_order_acquire))
         {
-            module.frame.takeResetRequest();
+            module.frame.discardResetRequest();
             module.reset();
         }
     });
@@ -396,7 +460,29 @@ void EffectEngine::setFollow (int module, float value) noexcept
         return;
     const int mode = juce::jlimit (0, 2, (int) value);
     if (module == (int) EffectModuleId::sidechain)
-        sidechain.setFollowMode (mode);
+        get<SidechainModule>().setFollowMode (mode);
     else
         frames[(size_t) module]->setFollowMode (mode);
+}
+
+void EffectEngine::handOver (const RawValues& raw) noexcept
+{
+    for (int m = 0; m < numEffectModules; ++m)
+    {
+        const int follow = followIndexOfModule (m);
+        setFollow (m, raw[(size_t) follow]->load (std::memory_order_relaxed));
+
+        // One defaults test per module, before its values land, as the first setter's would be.
+        if (! isModuleActive (m) && ! isModuleAtDefaults (m))
+            activateModule (m);
+
+        auto& frame = *frames[(size_t) m];
+        for (int i = follow + 1; i < blockEnd[(size_t) m]; ++i)
+        {
+            const float value = raw[(size_t) i]->load (std::memory_order_relaxed);
+            const auto& spec = parameterTable[(size_t) i];
+            if (std::isfinite (value))
+                frame.store (spec.slot, spec.applyEngineClamp (value));
+        }
+    }
 }

@@ -6,38 +6,19 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "EdgeRamp.h"
-#include "modules/GateModule.h"
-#include "modules/SidechainModule.h"
-#include "modules/FadeModule.h"
-#include "modules/LopassModule.h"
-#include "modules/HipassModule.h"
-#include "modules/TelephoneModule.h"
-#include "modules/SaturationModule.h"
-#include "modules/DistortionModule.h"
-#include "modules/ExciterModule.h"
-#include "modules/BitcrusherModule.h"
-#include "modules/LofiModule.h"
-#include "modules/VinylModule.h"
-#include "modules/VibratoModule.h"
-#include "modules/TremoloModule.h"
-#include "modules/TapesimModule.h"
-#include "modules/ChorusModule.h"
-#include "modules/FlangerModule.h"
-#include "modules/PhaserModule.h"
-#include "modules/DeesserModule.h"
-#include "modules/DelayModule.h"
-#include "modules/ReverbModule.h"
-#include "modules/SpreadModule.h"
-#include "modules/CompressorModule.h"
-#include "modules/LimiterModule.h"
+#include "ModuleChain.h"
+#include "../parameters/ParameterTable.h"
 
 // The stutter engine: records a slice of the input each refresh cycle, repeats it until the
 // cycle ends, and runs every sample through the active effect modules.
 //
+// Each block is cut into runs, stretches without a slice or cycle boundary, record/play switch
+// or restart, and each active module processes a whole run before the next takes it.
+//
 // Threads: prepare() runs with the audio stopped and is the only place that allocates.
 // process() runs on the audio thread. The setters run on whichever thread changed a parameter
 // and only store atomics or set flags; a module switched on is reset by the audio thread
-// before its next sample.
+// before its next run.
 class EffectEngine
 {
 public:
@@ -52,6 +33,10 @@ public:
     //==============================================================================
     // Parameter hand-over: store one parameter (by host index) through the engine clamp.
     void setParameter (int paramIndex, float value) noexcept;
+    // The hand-over of every module parameter at once, from the raw values by host index: the
+    // same result as calling every setter in layout order, with one defaults test per module.
+    using RawValues = std::array<std::atomic<float>*, ParamIndex::count>;
+    void handOver (const RawValues& raw) noexcept;
     // Follow modes; the sidechain's goes through its own setter, which restarts its shape.
     void setFollow (int module, float value) noexcept;
 
@@ -74,14 +59,19 @@ public:
     void updateModuleActivity();
     void resetActiveModules() noexcept;
 
+    // One sample of one channel through the modules before the limiter, as a run of one.
     float processModuleChain (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen,
                               bool isPlaying, int frameIndex) noexcept;
-
-    // The limiter over a whole block, guarded like the per-sample chain.
-    void processLimiterBlock (juce::AudioBuffer<float>& buffer, int stutterPos, int stutterLen, int refreshPos, int refreshLen) noexcept;
+    // A run through every active module before the limiter, in chain order.
+    void processChain (const ModuleRun& run) noexcept;
+    // The limiter over a whole block, guarded like the chain.
+    void processLimiterBlock (juce::AudioBuffer<float>& buffer, const SlicePosition& after) noexcept;
 
     ModuleFrame& getFrame (int module) noexcept { return *frames[(size_t) module]; }
     const ModuleFrame& getFrame (int module) const noexcept { return *frames[(size_t) module]; }
+
+    template <typename Module> Module& get() noexcept { return std::get<Module> (modules); }
+    template <typename Module> const Module& get() const noexcept { return std::get<Module> (modules); }
 
     int getStutterLength() const noexcept { return stutterLength; }
     int getRefreshLength() const noexcept { return refreshLength; }
@@ -94,40 +84,24 @@ private:
     std::atomic<float> stutterProgress { 0.0f };
     std::atomic<float> refreshProgress { 0.0f };
 
+    ModuleChain modules;
+
 public:
-    GateModule gate;
-    SidechainModule sidechain;
-    FadeModule fade;
-    LopassModule lopass;
-    HipassModule hipass;
-    TelephoneModule telephone;
-    SaturationModule saturation;
-    DistortionModule distortion;
-    ExciterModule exciter;
-    BitcrusherModule bitcrusher;
-    LofiModule lofi;
-    VinylModule vinyl;
-    VibratoModule vibrato;
-    TremoloModule tremolo;
-    TapesimModule tapesim;
-    ChorusModule chorus;
-    FlangerModule flanger;
-    PhaserModule phaser;
-    DeesserModule deesser;
-    DelayModule delay;
-    ReverbModule reverb;
-    SpreadModule spread;
-    CompressorModule compressor;
-    LimiterModule limiter;
+    // Calls fn with every module, in chain order.
+    template <typename Fn> void forEachModule (Fn&& fn)
+    {
+        std::apply ([&fn] (auto&... module) { (fn (module), ...); }, modules);
+    }
 
 private:
-    template <typename Fn> void forEachModule (Fn&& fn);
 
     void updateStutterLength() noexcept;
     void updateRefreshLength() noexcept;
     float computeStutterProgress() const noexcept;
     float computeRefreshProgress() const noexcept;
     void startReset() noexcept;
+    void fillRun (juce::AudioBuffer<float>& buffer, int start, int n, bool withFades) noexcept;
+    template <typename Module> void runModule (Module& module, const ModuleRun& run) noexcept;
 
     juce::AudioProcessorValueTreeState& parameters;
     std::array<ModuleFrame*, numEffectModules> frames {};
@@ -136,9 +110,12 @@ private:
     struct WatchedParameters
     {
         std::array<juce::RangedAudioParameter*, 6> params {};
+        std::array<float, 6> normalisedDefaults {};
         int count = 0;
     };
     std::array<WatchedParameters, numEffectModules> watched {};
+    std::array<int, numEffectModules> blockEnd {}; // one past a module's last parameter index
+    std::vector<float*> runChannels;
 
     // The six time parameters, read from the tree's atomics at each cycle start.
     std::atomic<float>* stutterTimeFree = nullptr;
@@ -153,6 +130,8 @@ private:
     int numChannels = 0;
     float bpm = 120.0f;
     juce::AudioBuffer<float> captureBuffer;
+    // The slice length is kept as the tempo gives it, also beyond the capture buffer; only the
+    // first captureBuffer.getNumSamples() samples of such a slice are stored.
     int stutterLength = 0, recordPosition = 0, playPosition = 0;
     int refreshLength = 0, refreshPosition = 0;
     bool recording = true, wasPlaying = false, restartPending = false;

@@ -191,17 +191,7 @@ void PLTrellionAudioProcessor::updateEngineParameters() noexcept
 
 void PLTrellionAudioProcessor::handOverOnce() noexcept
 {
-    for (int i = 0; i < ParamIndex::count; ++i)
-    {
-        const auto& spec = parameterTable[(size_t) i];
-        if (spec.module < 0)
-            continue;
-        const float value = rawValues[(size_t) i]->load (std::memory_order_relaxed);
-        if (spec.role == ParamRole::Follow)
-            engine.setFollow (spec.module, value);
-        else
-            engine.setParameter (i, value);
-    }
+    engine.handOver (rawValues);
 
     auto storeFinite = [] (std::atomic<float>& field, float value)
     {

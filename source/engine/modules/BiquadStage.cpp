@@ -28,3 +28,17 @@ void BiquadStage::write (const SecondOrder& design, int order) noexcept
         filter.reset();
     }
 }
+
+void BiquadStage::copyDesign (const BiquadStage& other) noexcept
+{
+    // Both storages were made alike in prepare(), so the raw coefficients copy one to one.
+    auto& mine = filter.coefficients->coefficients;
+    const auto& theirs = other.filter.coefficients->coefficients;
+    for (int i = 0; i < juce::jmin (mine.size(), theirs.size()); ++i)
+        mine.getReference (i) = theirs.getUnchecked (i);
+    if (other.designedOrder != designedOrder)
+    {
+        designedOrder = other.designedOrder;
+        filter.reset();
+    }
+}

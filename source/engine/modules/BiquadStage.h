@@ -22,6 +22,9 @@ public:
     void setSecondOrder (const SecondOrder& design) noexcept;
     void setFirstOrder (const FirstOrder& design) noexcept;
 
+    // Takes another stage's design as it stands, as writing that design again would.
+    void copyDesign (const BiquadStage& other) noexcept;
+
     int getDesignedOrder() const noexcept { return designedOrder; }
     float processSample (float x) noexcept { return filter.processSample (x); }
 

@@ -6,9 +6,10 @@
 class BitcrusherModule
 {
 public:
-    ModuleFrame frame { EffectModuleId::bitcrusher };
+    static constexpr EffectModuleId id = EffectModuleId::bitcrusher;
+    ModuleFrame frame { id };
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
-    float processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen);
+    void process (const ModuleRun& run) noexcept;
 };

@@ -8,7 +8,7 @@ void ChorusModule::prepare (const juce::dsp::ProcessSpec& spec)
 
 void ChorusModule::reset() {}
 
-float ChorusModule::processSample (float x, int, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+void ChorusModule::process (const ModuleRun& run) noexcept
 {
-    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::gainedCrossfade, [] (float xin, float) { return xin; });
+    frame.processRun<MixLaw::gainedCrossfade> (run, false, [] (float xin, int, int, float) { return xin; });
 }

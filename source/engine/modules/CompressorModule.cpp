@@ -154,13 +154,17 @@ float CompressorModule::compress (float xin, int c, float releaseMs) noexcept
     return d.gain (w, [] (float v) { return std::sin (v * halfPi); });
 }
 
-float CompressorModule::processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+void CompressorModule::process (const ModuleRun& run) noexcept
 {
-    const int c = juce::jlimit (0, 1, channel);
-    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::gainedCrossfade,
-                          [this, c] (float xin, float p)
-                          {
-                              configure (frame.modulated (attackSlot, p), frame.modulated (ratioSlot, p), frame.modulated (thresholdSlot, p));
-                              return compress (xin, c, frame.modulated (releaseSlot, p)) * makeupGain * xin;
-                          });
+    const Knob threshold = frame.knob (thresholdSlot), ratio = frame.knob (ratioSlot), attack = frame.knob (attackSlot),
+               release = frame.knob (releaseSlot);
+    // The curve and the constants follow every sweep sample by sample; configure only works
+    // when one of them moved.
+    frame.processRun<MixLaw::gainedCrossfade> (run, threshold.sweeps || ratio.sweeps || attack.sweeps || release.sweeps,
+                                               [&] (float xin, int channel, int, float p) noexcept
+                                               {
+                                                   configure (attack.at (p), ratio.at (p), threshold.at (p));
+                                                   const int c = juce::jlimit (0, 1, channel);
+                                                   return compress (xin, c, release.at (p)) * makeupGain * xin;
+                                               });
 }

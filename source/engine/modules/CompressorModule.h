@@ -10,11 +10,12 @@
 class CompressorModule
 {
 public:
-    ModuleFrame frame { EffectModuleId::compressor };
+    static constexpr EffectModuleId id = EffectModuleId::compressor;
+    ModuleFrame frame { id };
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
-    float processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen);
+    void process (const ModuleRun& run) noexcept;
 
     // Derives the detector and knee constants; does nothing when the inputs are the ones already
     // derived, so a steady knob costs no transcendental work.

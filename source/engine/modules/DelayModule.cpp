@@ -37,40 +37,56 @@ void DelayModule::reset()
     for (auto& line : delayLine)
         line.reset();
     lastDelayed = {};
+    lineDelay = { -1.0f, -1.0f };
 }
 
-float DelayModule::echo (float xin, int channel, float p) noexcept
+void DelayModule::setDelay (Line& line, float& current, float samples) noexcept
 {
-    const float fb = frame.modulated (feedbackSlot, p);
-    const float d = msToSamples (frame.modulated (timeSlot, p));
-    const bool pingPong = frame.load (pingPongSlot) > 0.5f && numChannels > 1;
+    if (samples != current)
+    {
+        current = samples;
+        line.setDelay (samples);
+    }
+}
+
+float DelayModule::echo (float xin, int channel, const Setting& setting) noexcept
+{
+    if (setting.timeMs != lastTimeMs)
+    {
+        lastTimeMs = setting.timeMs;
+        delaySamples = msToSamples (setting.timeMs);
+    }
+    const float fb = setting.feedback;
 
     auto& line = delayLine[(size_t) channel];
-    if (! pingPong)
+    if (! setting.pingPong)
     {
-        line.setDelay (d);
+        setDelay (line, lineDelay[(size_t) channel], delaySamples);
         const float delayed = line.popSample (0, -1.0f);
         line.pushSample (0, saturate (xin + fb * delayed));
         return delayed;
     }
 
-    for (auto& l : delayLine)
-        l.setDelay (d);
+    for (size_t l = 0; l < delayLine.size(); ++l)
+        setDelay (delayLine[l], lineDelay[l], delaySamples);
     const float delayed = line.popSample (0, -1.0f);
 
     // The side the echoes start on takes the input; each side is fed the other's last echo.
-    const bool rightFirst = frame.load (directionSlot) > 0.5f;
-    const bool takesInput = (channel == 0) != rightFirst;
+    const bool takesInput = (channel == 0) != setting.rightFirst;
     const float other = lastDelayed[(size_t) (1 - channel)];
     line.pushSample (0, saturate ((takesInput ? xin : 0.0f) + fb * other));
     lastDelayed[(size_t) channel] = delayed;
     return delayed;
 }
 
-float DelayModule::processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+void DelayModule::process (const ModuleRun& run) noexcept
 {
-    if (channel < 0 || channel > 1)
-        return x;
-    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::addedWet,
-                          [this, channel] (float xin, float p) { return echo (xin, channel, p); });
+    const Knob timeKnob = frame.knob (timeSlot), feedbackKnob = frame.knob (feedbackSlot);
+    // With one channel prepared there is no other side to bounce to: ping-pong feeds back plainly.
+    const bool pingPong = frame.load (pingPongSlot) > 0.5f && numChannels > 1;
+    const bool rightFirst = frame.load (directionSlot) > 0.5f;
+
+    frame.processRun<MixLaw::addedWet> (run.limitChannels (2), timeKnob.sweeps || feedbackKnob.sweeps,
+                                        [&] (float xin, int channel, int, float p) noexcept
+                                        { return echo (xin, channel, { timeKnob.at (p), feedbackKnob.at (p), pingPong, rightFirst }); });
 }

@@ -9,20 +9,27 @@
 class DelayModule
 {
 public:
-    ModuleFrame frame { EffectModuleId::delay };
+    static constexpr EffectModuleId id = EffectModuleId::delay;
+    ModuleFrame frame { id };
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
-    float processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen);
+    // Channels 0 and 1 only; higher channels pass unchanged.
+    void process (const ModuleRun& run) noexcept;
 
     float msToSamples (float ms) const noexcept { return std::max (ms / 1000.0f * frame.sampleRate, 1.0f); }
 
 private:
     using Line = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>;
 
-    float echo (float xin, int channel, float p) noexcept;
+    struct Setting { float timeMs, feedback; bool pingPong, rightFirst; };
+
+    float echo (float xin, int channel, const Setting& setting) noexcept;
+    void setDelay (Line& line, float& current, float samples) noexcept;
 
     int numChannels = 0;
     std::array<Line, 2> delayLine;
     std::array<float, 2> lastDelayed {};
+    std::array<float, 2> lineDelay { -1.0f, -1.0f };
+    float lastTimeMs = -1.0f, delaySamples = 1.0f;
 };

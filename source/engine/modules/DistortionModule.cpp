@@ -8,7 +8,7 @@ void DistortionModule::prepare (const juce::dsp::ProcessSpec& spec)
 
 void DistortionModule::reset() {}
 
-float DistortionModule::processSample (float x, int, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+void DistortionModule::process (const ModuleRun& run) noexcept
 {
-    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::dryCrossfade, [] (float xin, float) { return xin; });
+    frame.processRun<MixLaw::dryCrossfade> (run, false, [] (float xin, int, int, float) { return xin; });
 }

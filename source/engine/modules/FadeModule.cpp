@@ -27,18 +27,23 @@ float FadeModule::getCurvedProgress (const SlicePosition& pos) const noexcept
     return applyCurve (frame.progress (pos), (int) frame.load (curveSlot));
 }
 
-float FadeModule::processSample (float x, int, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+void FadeModule::process (const ModuleRun& run) noexcept
 {
     const int mode = frame.getFollowMode();
-    if (mode == followInactive || stutterLen <= 0 || refreshLen <= 0)
-        return x;
+    if (mode == followInactive || run.start.stutterLen <= 0 || run.start.refreshLen <= 0)
+        return;
 
-    const SlicePosition pos { stutterPos, stutterLen, refreshPos, refreshLen };
-    return frame.processAtProgress (x, getCurvedProgress (pos), MixLaw::gainedCrossfade, [&] (float xin, float p)
-    {
-        const float w = xin * decibelsToGainWithFloor (1.0f, frame.modulated (volSlot, p));
-        if (mode == followRefresh)
-            return edgeRamp.applyOut (edgeRamp.applyInOut (w, refreshPos, refreshLen), refreshPos, refreshLen);
-        return edgeRamp.applyInOut (w, stutterPos, stutterLen);
-    });
+    const Knob vol = frame.knob (volSlot);
+    const int curve = (int) frame.load (curveSlot);
+    frame.processRun<MixLaw::gainedCrossfade> (run, vol.sweeps,
+        [&] (float xin, int, int i, float p) noexcept
+        {
+            const float v = vol.at (p);
+            const float w = xin * (v <= -60.1f ? 0.0f : volumeGain (v));
+            const SlicePosition pos = run.at (i);
+            if (mode == followRefresh)
+                return edgeRamp.applyOut (edgeRamp.applyInOut (w, pos.refreshPos, pos.refreshLen), pos.refreshPos, pos.refreshLen);
+            return edgeRamp.applyInOut (w, pos.stutterPos, pos.stutterLen);
+        },
+        [curve] (float p) noexcept { return applyCurve (p, curve); });
 }

@@ -4,18 +4,20 @@
 #include "ModuleFrame.h"
 
 // Volume sweep: over each slice or cycle the volume moves from its value to its Range value
-// along the chosen curve, with 10 ms edge ramps. It keeps no running state.
+// along the chosen curve, with 10 ms edge ramps. It keeps no running state
+// beyond a cache of its volume gain.
 class FadeModule
 {
 public:
     enum Curve { linear = 0, quadratic = 1, sCurve = 2 };
 
-    ModuleFrame frame { EffectModuleId::fade };
+    static constexpr EffectModuleId id = EffectModuleId::fade;
+    ModuleFrame frame { id };
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     // Nothing to clear; present so the engine can treat every module alike.
     void reset() {}
-    float processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen);
+    void process (const ModuleRun& run) noexcept;
 
     static float applyCurve (float p, int curve) noexcept;
 
@@ -24,4 +26,5 @@ public:
 
 private:
     EdgeRamp edgeRamp;
+    CachedGain volumeGain;
 };

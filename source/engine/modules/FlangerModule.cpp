@@ -8,7 +8,7 @@ void FlangerModule::prepare (const juce::dsp::ProcessSpec& spec)
 
 void FlangerModule::reset() {}
 
-float FlangerModule::processSample (float x, int, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+void FlangerModule::process (const ModuleRun& run) noexcept
 {
-    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::addedWet, [] (float xin, float) { return xin; });
+    frame.processRun<MixLaw::addedWet> (run, false, [] (float xin, int, int, float) { return xin; });
 }

@@ -6,9 +6,10 @@
 class FlangerModule
 {
 public:
-    ModuleFrame frame { EffectModuleId::flanger };
+    static constexpr EffectModuleId id = EffectModuleId::flanger;
+    ModuleFrame frame { id };
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
-    float processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen);
+    void process (const ModuleRun& run) noexcept;
 };

@@ -8,6 +8,34 @@ constexpr int releaseSlot = slotOf (ParamIndex::gateRelease);
 constexpr float levelFloor = 1.0e-8f;
 }
 
+bool GateModule::LevelTest::isAbove (float level, float thresholdDb) noexcept
+{
+    return gainToDecibels (level, levelFloor) > thresholdDb;
+}
+
+void GateModule::LevelTest::setThreshold (float thresholdDb) noexcept
+{
+    if (valid && thresholdDb == threshold)
+        return;
+    // Levels more than 0.01 dB away from the threshold give the same answer as the dB test
+    // whatever the rounding of log10; only the narrow band between needs the test itself.
+    threshold = thresholdDb;
+    surelyBelow = (float) std::pow (10.0, ((double) thresholdDb - 0.01) / 20.0);
+    surelyAbove = (float) std::pow (10.0, ((double) thresholdDb + 0.01) / 20.0);
+    valid = true;
+}
+
+bool GateModule::LevelTest::isAbove (float level) const noexcept
+{
+    if (level <= levelFloor)
+        return -100.0f > threshold;
+    if (level < surelyBelow)
+        return false;
+    if (level > surelyAbove)
+        return true;
+    return isAbove (level, threshold);
+}
+
 void GateModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     frame.sampleRate = (float) spec.sampleRate;
@@ -36,28 +64,30 @@ void GateModule::setTimeConstants (float attackMs, float releaseMs) noexcept
     lastReleaseMs = releaseMs;
 }
 
-float GateModule::runEnvelope (float xin, int channel, float p) noexcept
+float GateModule::runEnvelope (float xin, int channel, bool open, float attackMs, float releaseMs) noexcept
 {
-    const float threshold = frame.modulated (thresholdSlot, p);
-    const float attackMs = frame.modulated (attackSlot, p);
-    const float releaseMs = frame.modulated (releaseSlot, p);
-
     // The coefficients follow swept times sample by sample, but exp() runs only when they move.
     if (attackMs != lastAttackMs || releaseMs != lastReleaseMs)
         setTimeConstants (attackMs, releaseMs);
 
-    const float target = gainToDecibels (std::abs (xin), levelFloor) > threshold ? 1.0f : 0.0f;
+    const float target = open ? 1.0f : 0.0f;
     float& e = envelope[(size_t) channel];
     const float coefficient = target > e ? attackCoefficient : releaseCoefficient;
     e = juce::jlimit (0.0f, 1.0f, (e - target) * coefficient + target);
     return xin * e;
 }
 
-float GateModule::processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+void GateModule::process (const ModuleRun& run) noexcept
 {
-    if (channel < 0 || channel > 1)
-        return x;
+    const Knob threshold = frame.knob (thresholdSlot), attack = frame.knob (attackSlot), release = frame.knob (releaseSlot);
+    if (! threshold.sweeps)
+        levelTest.setThreshold (threshold.value);
 
-    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::dryCrossfadeClamped,
-                          [this, channel] (float xin, float p) { return runEnvelope (xin, channel, p); });
+    frame.processRun<MixLaw::dryCrossfadeClamped> (run.limitChannels (2), threshold.sweeps || attack.sweeps || release.sweeps,
+        [&] (float xin, int channel, int, float p) noexcept
+        {
+            const float level = std::abs (xin);
+            const bool open = threshold.sweeps ? LevelTest::isAbove (level, threshold.at (p)) : levelTest.isAbove (level);
+            return runEnvelope (xin, channel, open, attack.at (p), release.at (p));
+        });
 }

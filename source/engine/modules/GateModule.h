@@ -8,11 +8,12 @@
 class GateModule
 {
 public:
-    ModuleFrame frame { EffectModuleId::gate };
+    static constexpr EffectModuleId id = EffectModuleId::gate;
+    ModuleFrame frame { id };
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
-    float processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen);
+    void process (const ModuleRun& run) noexcept;
 
     // Recomputes both envelope coefficients from times in milliseconds.
     void setTimeConstants (float attackMs, float releaseMs) noexcept;
@@ -21,11 +22,26 @@ public:
     float getReleaseCoefficient() const noexcept { return releaseCoefficient; }
     float getEnvelope (int channel) const noexcept { return envelope[(size_t) (channel & 1)]; }
 
+    // Whether a gained input level lies above a threshold in dB, measured as the level in dB
+    // would be. A still threshold is turned into levels once, so most samples need no log.
+    class LevelTest
+    {
+    public:
+        static bool isAbove (float level, float thresholdDb) noexcept;
+        void setThreshold (float thresholdDb) noexcept;
+        bool isAbove (float level) const noexcept;
+
+    private:
+        float threshold = 0.0f, surelyBelow = 0.0f, surelyAbove = 0.0f;
+        bool valid = false;
+    };
+
 private:
     float coefficientFor (float ms) const noexcept;
-    float runEnvelope (float xin, int channel, float p) noexcept;
+    float runEnvelope (float xin, int channel, bool open, float attackMs, float releaseMs) noexcept;
 
     std::array<float, 2> envelope {};
     float attackCoefficient = 0.0f, releaseCoefficient = 0.0f;
     float lastAttackMs = -1.0f, lastReleaseMs = -1.0f;
+    LevelTest levelTest;
 };

@@ -12,7 +12,7 @@ void HipassModule::reset()
     filter.reset (frame);
 }
 
-float HipassModule::processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+void HipassModule::process (const ModuleRun& run) noexcept
 {
-    return filter.processSample (frame, x, channel, { stutterPos, stutterLen, refreshPos, refreshLen });
+    filter.process (frame, run);
 }

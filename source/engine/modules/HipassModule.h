@@ -6,11 +6,12 @@
 class HipassModule
 {
 public:
-    ModuleFrame frame { EffectModuleId::hipass };
+    static constexpr EffectModuleId id = EffectModuleId::hipass;
+    ModuleFrame frame { id };
     ResonantPassFilter filter { ResonantPassFilter::Type::highPass,
                                 { slotOf (ParamIndex::hipassFreq), slotOf (ParamIndex::hipassQ), slotOf (ParamIndex::hipassSlope) } };
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
-    float processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen);
+    void process (const ModuleRun& run) noexcept;
 };

@@ -53,7 +53,7 @@ void LimiterModule::setThresholdAndRelease (float thresholdDb, float releaseMs) 
     limiter.setRelease (juce::jlimit (1.0f, 100.0f, releaseMs));
 }
 
-void LimiterModule::process (juce::AudioBuffer<float>& buffer, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+void LimiterModule::processBlock (juce::AudioBuffer<float>& buffer, const SlicePosition& after) noexcept
 {
     const int mode = frame.getFollowMode();
     const int n = buffer.getNumChannels(), total = buffer.getNumSamples();
@@ -62,11 +62,11 @@ void LimiterModule::process (juce::AudioBuffer<float>& buffer, int stutterPos, i
         return;
 
     // The knobs are read once, at the positions the engine reached by the end of the block.
-    const float p = getFollowProgress (mode, { stutterPos, stutterLen, refreshPos, refreshLen });
-    const BlockKnobs knobs { frame.modulated (frame.mixSlot(), p), frame.modulated (frame.inputSlot(), p),
-                             frame.modulated (frame.outputSlot(), p) };
+    const float p = getFollowProgress (mode, after);
+    const BlockKnobs knobs { frame.knob (frame.mixSlot()).at (p), frame.knob (frame.inputSlot()).at (p),
+                             frame.knob (frame.outputSlot()).at (p) };
     if (std::abs (knobs.mix) >= 0.001f)
-        setThresholdAndRelease (frame.modulated (thresholdSlot, p), frame.modulated (releaseSlot, p));
+        setThresholdAndRelease (frame.knob (thresholdSlot).at (p), frame.knob (releaseSlot).at (p));
 
     // A block longer than the prepared maximum is limited in pieces that fit the dry copy.
     const juce::dsp::AudioBlock<float> whole (buffer);

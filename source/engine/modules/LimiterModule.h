@@ -8,11 +8,13 @@
 class LimiterModule
 {
 public:
-    ModuleFrame frame { EffectModuleId::limiter };
+    static constexpr EffectModuleId id = EffectModuleId::limiter;
+    ModuleFrame frame { id };
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
-    void process (juce::AudioBuffer<float>& buffer, int stutterPos, int stutterLen, int refreshPos, int refreshLen);
+    // after: the engine's positions and lengths as they stand after the block.
+    void processBlock (juce::AudioBuffer<float>& buffer, const SlicePosition& after) noexcept;
 
     // Hands the JUCE limiter its threshold (-24..0 dB) and release (1..100 ms).
     void setThresholdAndRelease (float thresholdDb, float releaseMs) noexcept;

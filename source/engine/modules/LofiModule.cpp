@@ -8,7 +8,7 @@ void LofiModule::prepare (const juce::dsp::ProcessSpec& spec)
 
 void LofiModule::reset() {}
 
-float LofiModule::processSample (float x, int, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+void LofiModule::process (const ModuleRun& run) noexcept
 {
-    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::gainedDryCrossfade, [] (float xin, float) { return xin; });
+    frame.processRun<MixLaw::gainedDryCrossfade> (run, false, [] (float xin, int, int, float) { return xin; });
 }

@@ -6,9 +6,10 @@
 class LofiModule
 {
 public:
-    ModuleFrame frame { EffectModuleId::lofi };
+    static constexpr EffectModuleId id = EffectModuleId::lofi;
+    ModuleFrame frame { id };
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
-    float processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen);
+    void process (const ModuleRun& run) noexcept;
 };

@@ -12,7 +12,7 @@ void LopassModule::reset()
     filter.reset (frame);
 }
 
-float LopassModule::processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+void LopassModule::process (const ModuleRun& run) noexcept
 {
-    return filter.processSample (frame, x, channel, { stutterPos, stutterLen, refreshPos, refreshLen });
+    filter.process (frame, run);
 }

@@ -6,11 +6,12 @@
 class LopassModule
 {
 public:
-    ModuleFrame frame { EffectModuleId::lopass };
+    static constexpr EffectModuleId id = EffectModuleId::lopass;
+    ModuleFrame frame { id };
     ResonantPassFilter filter { ResonantPassFilter::Type::lowPass,
                                 { slotOf (ParamIndex::lopassFreq), slotOf (ParamIndex::lopassQ), slotOf (ParamIndex::lopassSlope) } };
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
-    float processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen);
+    void process (const ModuleRun& run) noexcept;
 };

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 #include <juce_dsp/juce_dsp.h>
 #include "EffectModuleId.h"
@@ -84,6 +85,100 @@ private:
 float applyMixLaw (MixLaw law, float x, float xin, float wet, float m, float outGain) noexcept;
 float applyMixOff (MixLaw law, float x, float xin, float outGain) noexcept;
 
+// The same laws with the law fixed at compile time, for the run loops.
+template <MixLaw law>
+inline float mixLaw (float x, float xin, float wet, float m, float outGain) noexcept
+{
+    if constexpr (law == MixLaw::dryCrossfadeClamped || law == MixLaw::gainedDryCrossfade)
+        m = juce::jlimit (0.0f, 1.0f, m);
+    if constexpr (law == MixLaw::dryCrossfade || law == MixLaw::dryCrossfadeClamped)
+        return (1.0f - m) * x + m * outGain * wet;
+    else if constexpr (law == MixLaw::wetSideOutput)
+        return (1.0f - m) * xin + m * outGain * wet;
+    else if constexpr (law == MixLaw::gainedCrossfade)
+        return outGain * ((1.0f - m) * xin + m * wet);
+    else if constexpr (law == MixLaw::addedWet)
+        return outGain * (xin + m * wet);
+    else
+        return outGain * ((1.0f - m) * x + m * wet);
+}
+
+template <MixLaw law>
+constexpr bool mixOffKeepsInput() noexcept
+{
+    return law == MixLaw::dryCrossfade || law == MixLaw::dryCrossfadeClamped || law == MixLaw::gainedDryCrossfade;
+}
+
+// One stretch of samples in which no slice or cycle boundary falls: both positions advance by
+// one per sample, the lengths stay. Modules process it in place, all channels at once.
+struct ModuleRun
+{
+    float* const* channels = nullptr;
+    int numChannels = 0;
+    int numSamples = 0;
+    int firstChannel = 0;     // channel index of channels[0]
+    SlicePosition start;      // positions of sample 0
+    int blockOffset = 0;      // index of sample 0 within the host block
+    bool isPlaying = true;    // the transport flag the engine was handed
+
+    SlicePosition at (int i) const noexcept
+    {
+        return { start.stutterPos + i, start.stutterLen, start.refreshPos + i, start.refreshLen };
+    }
+
+    // The same run over the channels below maxChannel only (by channel index).
+    ModuleRun limitChannels (int maxChannel) const noexcept
+    {
+        ModuleRun r = *this;
+        r.numChannels = juce::jlimit (0, numChannels, maxChannel - firstChannel);
+        return r;
+    }
+};
+
+// Follow progress along a run: the same value getFollowProgress gives for each sample.
+class RunProgress
+{
+public:
+    RunProgress (int follow, const SlicePosition& start) noexcept
+    {
+        if (follow == followStutter && start.stutterLen >= 1)
+        {
+            first = start.stutterPos;
+            length = (float) start.stutterLen;
+        }
+        else if (follow == followRefresh && start.refreshLen >= 1)
+        {
+            first = start.refreshPos;
+            length = (float) start.refreshLen;
+        }
+    }
+
+    float at (int i) const noexcept
+    {
+        return length > 0.0f ? juce::jlimit (0.0f, 1.0f, (float) (first + i) / length) : 0.0f;
+    }
+
+private:
+    int first = 0;
+    float length = 0.0f;
+};
+
+// A knob and its Range twin as read once for a run. It only moves while the two differ by the
+// dead band or more; then its value at progress p is value + (twin - value) p, as
+// getModulatedValue gives it.
+struct Knob
+{
+    float value = 0.0f, delta = 0.0f;
+    bool sweeps = false;
+
+    float at (float p) const noexcept { return sweeps ? value + delta * p : value; }
+};
+
+struct UnchangedProgress
+{
+    float operator() (float p) const noexcept { return p; }
+};
+
 // What every module carries: its Follow mode and the stored knob values that the engine's
 // setters write from any thread, each a single atomic read whole on the audio thread.
 class ModuleFrame
@@ -107,42 +202,112 @@ public:
 
     float progress (const SlicePosition& pos) const noexcept { return getFollowProgress (getFollowMode(), pos); }
 
+    // The knob whose base value sits in slot (its twin in slot + 1), read once.
+    Knob knob (int slot, float deadBand = 0.001f) const noexcept
+    {
+        Knob k;
+        k.value = load (slot);
+        const float range = load (slot + 1);
+        k.sweeps = ! (std::abs (range - k.value) < deadBand);
+        k.delta = range - k.value;
+        return k;
+    }
+
     int mixSlot() const noexcept { return mixSlotIndex; }
     int inputSlot() const noexcept { return inputSlotIndex; }
     int outputSlot() const noexcept { return outputSlotIndex; }
 
-    // Asks the audio thread to reset this module before its next sample.
+    // Asks the audio thread to reset this module before its next run.
     void requestReset() noexcept { resetPending.store (true, std::memory_order_release); }
+
+    // The reset that follows switching the module on: the values stored now, before the edit
+    // that switched it on lands, are where its smoothers start, so it glides in without a step.
+    void requestSwitchOnReset() noexcept
+    {
+        for (size_t s = 0; s < stored.size(); ++s)
+            beforeSwitchOn[s].store (stored[s].load (std::memory_order_relaxed), std::memory_order_relaxed);
+        glideRequested.store (true, std::memory_order_relaxed);
+        requestReset();
+    }
+
+    // Audio thread: true when a reset is due. The module resets, then finishReset() is called.
     bool takeResetRequest() noexcept
     {
-        return resetPending.load (std::memory_order_relaxed) && resetPending.exchange (false, std::memory_order_acquire);
+        if (! (resetPending.load (std::memory_order_relaxed) && resetPending.exchange (false, std::memory_order_acquire)))
+            return false;
+        glideFromBefore = glideRequested.exchange (false, std::memory_order_relaxed);
+        return true;
+    }
+    void finishReset() noexcept { glideFromBefore = false; }
+    // Drops a pending request: the module is about to be reset with its current values anyway.
+    void discardResetRequest() noexcept
+    {
+        takeResetRequest();
+        finishReset();
     }
 
-    // The shared skeleton of one sample: Inactive passes x, mix off skips the effect, otherwise
-    // effect (xin) gives the wet signal that the mix law combines.
-    template <typename Effect>
-    float process (float x, const SlicePosition& pos, MixLaw law, Effect&& effect)
+    // Where a smoother starts at a reset: the value from before the switch-on edit while a
+    // switch-on reset runs, the stored value otherwise.
+    float resetValue (int slot) const noexcept
+    {
+        return glideFromBefore ? beforeSwitchOn[(size_t) slot].load (std::memory_order_relaxed) : load (slot);
+    }
+
+    // The shared skeleton over a run: Inactive leaves the run as it is; Mix, Input and Output
+    // are read once and their gains computed once unless they sweep; mix off skips the effect;
+    // otherwise kernel (xin, channel, i, p) gives the wet sample that the mix law combines.
+    // Samples go in order, and within a sample the channels, as a per-sample chain would.
+    // p is the (shaped) Follow progress of sample i when a knob sweeps (ownKnobsSweep covers
+    // the module's own knobs), 0 otherwise.
+    template <MixLaw law, typename Kernel, typename Shape = UnchangedProgress>
+    void processRun (const ModuleRun& run, bool ownKnobsSweep, Kernel&& kernel, Shape&& shape = {})
     {
         const int mode = getFollowMode();
-        if (mode == followInactive)
-            return x;
+        if (mode == followInactive || run.numSamples <= 0 || run.numChannels <= 0)
+            return;
 
-        return processAtProgress (x, getFollowProgress (mode, pos), law, std::forward<Effect> (effect));
-    }
+        const Knob in = knob (inputSlotIndex), mix = knob (mixSlotIndex), out = knob (outputSlotIndex);
+        if (! (in.sweeps || mix.sweeps || out.sweeps || ownKnobsSweep))
+        {
+            const float inGain = inputGain (in.value), outGain = outputGain (out.value);
+            if (std::abs (mix.value) < 0.001f)
+            {
+                applyMixOffToRun<law> (run, inGain, outGain);
+                return;
+            }
+            const float m = mix.value / 100.0f;
+            for (int i = 0; i < run.numSamples; ++i)
+                for (int c = 0; c < run.numChannels; ++c)
+                {
+                    float& x = run.channels[c][i];
+                    const float xin = x * inGain;
+                    x = mixLaw<law> (x, xin, kernel (xin, run.firstChannel + c, i, 0.0f), m, outGain);
+                }
+            return;
+        }
 
-    // The same skeleton for a module that reshapes the sweep progress p itself; the caller has
-    // already let an Inactive module pass.
-    template <typename Effect>
-    float processAtProgress (float x, float p, MixLaw law, Effect&& effect)
-    {
-        const float xin = x * inputGain (modulated (inputSlotIndex, p));
-        const float m = modulated (mixSlotIndex, p);
-        const float outGain = outputGain (modulated (outputSlotIndex, p));
-
-        if (std::abs (m) < 0.001f)
-            return applyMixOff (law, x, xin, outGain);
-
-        return applyMixLaw (law, x, xin, effect (xin, p), m / 100.0f, outGain);
+        const RunProgress progress (mode, run.start);
+        for (int i = 0; i < run.numSamples; ++i)
+        {
+            const float p = shape (progress.at (i));
+            const float inGain = inputGain (in.at (p));
+            const float m = mix.at (p);
+            const float outGain = outputGain (out.at (p));
+            for (int c = 0; c < run.numChannels; ++c)
+            {
+                float& x = run.channels[c][i];
+                const float xin = x * inGain;
+                if (std::abs (m) < 0.001f)
+                {
+                    if constexpr (! mixOffKeepsInput<law>())
+                        x = outGain * xin;
+                }
+                else
+                {
+                    x = mixLaw<law> (x, xin, kernel (xin, run.firstChannel + c, i, p), m / 100.0f, outGain);
+                }
+            }
+        }
     }
 
     float sampleRate = 44100.0f;
@@ -150,10 +315,89 @@ public:
     // Audio-thread caches of the Input and Output gains.
     CachedGain inputGain, outputGain;
 
+    // The skeleton for a whole block at one position (the per-block modules): the knobs hold
+    // one value for the block, taken at pos; channel by channel, as the block comes.
+    template <MixLaw law, typename Kernel>
+    void processBlockAt (juce::AudioBuffer<float>& buffer, const SlicePosition& pos, Kernel&& kernel)
+    {
+        const int mode = getFollowMode();
+        if (mode == followInactive)
+            return;
+        const float p = getFollowProgress (mode, pos);
+        const float inGain = inputGain (knob (inputSlotIndex).at (p));
+        const float m = knob (mixSlotIndex).at (p);
+        const float outGain = outputGain (knob (outputSlotIndex).at (p));
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        {
+            float* data = buffer.getWritePointer (ch);
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+            {
+                const float xin = data[i] * inGain;
+                if (std::abs (m) < 0.001f)
+                {
+                    if constexpr (! mixOffKeepsInput<law>())
+                        data[i] = outGain * xin;
+                }
+                else
+                {
+                    data[i] = mixLaw<law> (data[i], xin, kernel (xin, ch, i, p), m / 100.0f, outGain);
+                }
+            }
+        }
+    }
+
 private:
+    template <MixLaw law>
+    static void applyMixOffToRun (const ModuleRun& run, float inGain, float outGain) noexcept
+    {
+        if constexpr (! mixOffKeepsInput<law>())
+            for (int c = 0; c < run.numChannels; ++c)
+                for (int i = 0; i < run.numSamples; ++i)
+                    run.channels[c][i] = outGain * (run.channels[c][i] * inGain);
+    }
+
     EffectModuleId id;
     int mixSlotIndex = 0, inputSlotIndex = 0, outputSlotIndex = 0;
     std::atomic<int> follow { followStutter };
     std::array<std::atomic<float>, numModuleSlots> stored {};
     std::atomic<bool> resetPending { false };
+    std::array<std::atomic<float>, numModuleSlots> beforeSwitchOn {};
+    std::atomic<bool> glideRequested { false };
+    bool glideFromBefore = false;
 };
+
+// A module that works on whole blocks after the chain (the limiter) offers processBlock
+// (buffer, positions after the block) in place of process (run).
+template <typename Module, typename = void>
+struct RunsPerBlock : std::false_type {};
+template <typename Module>
+struct RunsPerBlock<Module, std::void_t<decltype (std::declval<Module&>().processBlock (std::declval<juce::AudioBuffer<float>&>(),
+                                                                                        std::declval<const SlicePosition&>()))>>
+    : std::true_type {};
+
+// One sample of one channel through a module, as a run of one: for tests and tools that drive a
+// module sample by sample. A per-block module gets a one-sample block.
+template <typename Module>
+float processOneSample (Module& module, float x, int channel, const SlicePosition& pos, bool isPlaying = true, int frameIndex = 0)
+{
+    float sample = x;
+    float* channels[1] = { &sample };
+    if constexpr (RunsPerBlock<Module>::value)
+    {
+        juce::AudioBuffer<float> block (channels, 1, 1);
+        module.processBlock (block, pos);
+    }
+    else
+    {
+        ModuleRun run;
+        run.channels = channels;
+        run.numChannels = 1;
+        run.numSamples = 1;
+        run.firstChannel = channel;
+        run.start = pos;
+        run.blockOffset = frameIndex;
+        run.isPlaying = isPlaying;
+        module.process (run);
+    }
+    return sample;
+}

@@ -19,9 +19,10 @@ void ResonantPassFilter::prepare (double rate)
 
 void ResonantPassFilter::reset (const ModuleFrame& frame) noexcept
 {
-    const float freq = frame.load (slots.freq);
-    const float q = frame.load (slots.q);
-    const int slope = (int) frame.load (slots.slope);
+    // After a switch-on the glides start from the values before the edit.
+    const float freq = frame.resetValue (slots.freq);
+    const float q = frame.resetValue (slots.q);
+    const int slope = (int) frame.resetValue (slots.slope);
 
     for (auto& cascade : cascades)
         for (auto& stage : cascade)
@@ -58,29 +59,32 @@ void ResonantPassFilter::updateCoefficients (float freq, float q, int slope) noe
     if (! (sampleRate > 0.0f))
         return;
 
-    const float f = limitFrequency (freq);
-    q = limitQ (q);
-    slope = juce::jlimit (0, 4, slope);
-    for (auto& cascade : cascades)
-        designCascade (cascade, f, q, slope);
+    // Both cascades get the same design: design the first, copy it to the second.
+    designCascade (cascades[0], limitFrequency (freq), limitQ (q), juce::jlimit (0, 4, slope));
+    for (size_t i = 0; i < cascades[1].size(); ++i)
+        cascades[1][i].copyDesign (cascades[0][i]);
 }
 
 void ResonantPassFilter::designCascade (Cascade& cascade, float f, float q, int slope) noexcept
 {
     // Each stage is written once with its final design, so a stage whose order stays the same
     // keeps its state through a sweep. Stages the slope does not claim stay all-pass: flat
-    // magnitude, shifted phase.
-    const auto allPass = Design::makeAllPass (sampleRate, f, juce::MathConstants<float>::sqrt2 * 0.5f);
+    // magnitude, shifted phase. Each distinct design is computed once.
     const int secondOrderStages = slope == 4 ? 4 : (slope >= 2 ? 2 : 1);
     const int firstOrderStage = slope == 1 ? 1 : (slope == 3 ? 2 : -1);
+    const auto resonant = pass (f, q);
+    const auto plain = secondOrderStages > 1 ? (q == fixedQ ? resonant : pass (f, fixedQ)) : resonant;
+    const bool allPassUsed = slope != 4;
+    const auto allPass = allPassUsed ? Design::makeAllPass (sampleRate, f, juce::MathConstants<float>::sqrt2 * 0.5f)
+                                     : BiquadStage::SecondOrder {};
 
     for (int i = 0; i < (int) cascade.size(); ++i)
     {
         auto& stage = cascade[(size_t) i];
         if (i == 0)
-            stage.setSecondOrder (pass (f, q));
+            stage.setSecondOrder (resonant);
         else if (i < secondOrderStages)
-            stage.setSecondOrder (pass (f, fixedQ));
+            stage.setSecondOrder (plain);
         else if (i == firstOrderStage)
             stage.setFirstOrder (firstOrderPass (f));
         else
@@ -122,11 +126,12 @@ float ResonantPassFilter::processWet (float xin, int channel, float freq, float 
     return processCascade (xin, channel);
 }
 
-float ResonantPassFilter::processSample (ModuleFrame& frame, float x, int channel, const SlicePosition& pos) noexcept
+void ResonantPassFilter::process (ModuleFrame& frame, const ModuleRun& run) noexcept
 {
-    return frame.process (x, pos, MixLaw::gainedCrossfade, [&] (float xin, float p)
+    const Knob freq = frame.knob (slots.freq), q = frame.knob (slots.q);
+    const int slope = (int) std::lround (frame.load (slots.slope));
+    frame.processRun<MixLaw::gainedCrossfade> (run, freq.sweeps || q.sweeps, [&] (float xin, int channel, int, float p) noexcept
     {
-        const int slope = (int) std::lround (frame.load (slots.slope));
-        return processWet (xin, channel, frame.modulated (slots.freq, p), frame.modulated (slots.q, p), slope);
+        return processWet (xin, channel, freq.at (p), q.at (p), slope);
     });
 }

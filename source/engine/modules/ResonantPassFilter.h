@@ -18,11 +18,12 @@ public:
 
     ResonantPassFilter (Type filterType, KnobSlots knobSlots) : type (filterType), slots (knobSlots) {}
 
-    // The module's whole sample: frame skeleton, gained crossfade, this filter as the effect.
-    float processSample (ModuleFrame& frame, float x, int channel, const SlicePosition& pos) noexcept;
+    // The module's whole run: frame skeleton, gained crossfade, this filter as the effect.
+    void process (ModuleFrame& frame, const ModuleRun& run) noexcept;
 
     void prepare (double sampleRate);
-    // Clears both cascades and designs them for the frame's knob values, without a ramp.
+    // Clears both cascades and designs them for the frame's knob values (after a switch-on, the
+    // values from before the edit), without a ramp.
     void reset (const ModuleFrame& frame) noexcept;
 
     // One sample of the effect: the smoothers step toward the modulated knobs, the cascades are

@@ -99,8 +99,6 @@ void ReverbModule::updateDamping() noexcept
 
 float ReverbModule::runNetwork (float xin, int side) noexcept
 {
-    followKnobs();
-
     const float r = nextSmoothed (roomSmoother, roomSize);
     const float d = nextSmoothed (dampingSmoother, damping);
     const float p = nextSmoothed (preDelaySmoother, preDelayMs);
@@ -132,9 +130,11 @@ float ReverbModule::runNetwork (float xin, int side) noexcept
     return wet * out[(size_t) side] + xin * dry;
 }
 
-float ReverbModule::processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+void ReverbModule::process (const ModuleRun& run) noexcept
 {
-    const int side = juce::jlimit (0, 1, channel);
-    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::gainedCrossfade,
-                          [this, side] (float xin, float) { return runNetwork (xin, side); });
+    // Tail, PreDelay, Diffuse and the stored Mix are read once per run; the Mix knob's sweep acts
+    // only in the frame's crossfade.
+    followKnobs();
+    frame.processRun<MixLaw::gainedCrossfade> (run, false, [this] (float xin, int channel, int, float) noexcept
+                                               { return runNetwork (xin, juce::jlimit (0, 1, channel)); });
 }

@@ -15,12 +15,13 @@ class ReverbModule
 public:
     static constexpr int numCombs = 8, numAllpasses = 4;
 
-    ModuleFrame frame { EffectModuleId::reverb };
+    static constexpr EffectModuleId id = EffectModuleId::reverb;
+    ModuleFrame frame { id };
 
     // Allocates the network's buffers for the rate: call with the audio stopped.
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
-    float processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen);
+    void process (const ModuleRun& run) noexcept;
 
     // Applied values, for inspection.
     float getCombFeedback() const noexcept { return combs[0][0].getFeedback(); }

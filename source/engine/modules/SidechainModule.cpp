@@ -87,11 +87,10 @@ void SidechainModule::reset()
     if (! (frame.sampleRate > 0.0f))
         return;
 
-    lastStutterPos = 0;
-    mixSmoother.setCurrentAndTargetValue (frame.load (frame.mixSlot()));
-    volSmoother.setCurrentAndTargetValue (frame.load (volSlot));
-    inputSmoother.setCurrentAndTargetValue (frame.load (frame.inputSlot()));
-    outputSmoother.setCurrentAndTargetValue (frame.load (frame.outputSlot()));
+    mixSmoother.setCurrentAndTargetValue (frame.resetValue (frame.mixSlot()));
+    volSmoother.setCurrentAndTargetValue (frame.resetValue (volSlot));
+    inputSmoother.setCurrentAndTargetValue (frame.resetValue (frame.inputSlot()));
+    outputSmoother.setCurrentAndTargetValue (frame.resetValue (frame.outputSlot()));
 }
 
 void SidechainModule::setFollowMode (int mode) noexcept
@@ -104,42 +103,45 @@ void SidechainModule::setFollowMode (int mode) noexcept
     }
 }
 
-float SidechainModule::processSample (float x, int, int stutterPos, int stutterLen, int refreshPos, int refreshLen,
-                                      bool isPlaying, int engineStutterLength, int engineRefreshLength)
+void SidechainModule::process (const ModuleRun& run) noexcept
 {
     const int mode = frame.getFollowMode();
     if (mode == followInactive)
-        return x;
+        return;
 
-    lastStutterPos = stutterPos;
-    lastRefreshPos = refreshPos;
-
-    const float p = getFollowProgress (mode, { stutterPos, stutterLen, refreshPos, refreshLen });
-    const float m = nextSmoothed (mixSmoother, frame.modulated (frame.mixSlot(), p));
-    const float v = nextSmoothed (volSmoother, frame.modulated (volSlot, p));
-    const float i = nextSmoothed (inputSmoother, frame.modulated (frame.inputSlot(), p));
-    const float o = nextSmoothed (outputSmoother, frame.modulated (frame.outputSlot(), p));
-
-    if (m <= 0.005f)
-        return x;
-
-    const float xin = x * decibelsToGain (i);
+    const Knob mix = frame.knob (frame.mixSlot()), vol = frame.knob (volSlot);
+    const Knob in = frame.knob (frame.inputSlot()), out = frame.knob (frame.outputSlot());
+    const bool sweeps = mix.sweeps || vol.sweeps || in.sweeps || out.sweeps;
+    const RunProgress progress (mode, run.start);
     const int shapeIndex = juce::jlimit (0, numShapes - 1, (int) frame.load (shapeSlot));
+    const bool overCycle = mode == followRefresh;
+    const int shapeLength = overCycle ? run.start.refreshLen : run.start.stutterLen;
 
-    float s = 1.0f;
-    if (isPlaying)
+    for (int i = 0; i < run.numSamples; ++i)
     {
-        const bool overCycle = mode == followRefresh;
-        s = readShape (shapeIndex, overCycle ? lastRefreshPos : lastStutterPos,
-                       overCycle ? engineRefreshLength : engineStutterLength);
+        const float p = sweeps ? progress.at (i) : 0.0f;
+        const SlicePosition pos = run.at (i);
+        const float s = run.isPlaying ? readShape (shapeIndex, overCycle ? pos.refreshPos : pos.stutterPos, shapeLength) : 1.0f;
+
+        // The smoothers are shared by the channels and step once per channel.
+        for (int c = 0; c < run.numChannels; ++c)
+        {
+            float& x = run.channels[c][i];
+            const float m = nextSmoothed (mixSmoother, mix.at (p));
+            const float v = nextSmoothed (volSmoother, vol.at (p));
+            const float ig = frame.inputGain (nextSmoothed (inputSmoother, in.at (p)));
+            const float og = frame.outputGain (nextSmoothed (outputSmoother, out.at (p)));
+            if (m <= 0.005f)
+                continue;
+
+            const float xin = x * ig;
+            float w = s * xin * (v <= volumeBottom ? 0.0f : volumeGain (v));
+            if (overCycle)
+                w = edgeRamp.applyOut (edgeRamp.applyInOut (w, pos.refreshPos, pos.refreshLen), pos.refreshPos, pos.refreshLen);
+            else
+                w = edgeRamp.applyInOut (w, pos.stutterPos, pos.stutterLen);
+
+            x = og * (xin + (w - xin) * m * 0.01f);
+        }
     }
-
-    float w = s * xin * decibelsToGainWithFloor (1.0f, v);
-    if (mode == followRefresh)
-        w = edgeRamp.applyOut (edgeRamp.applyInOut (w, refreshPos, refreshLen), refreshPos, refreshLen);
-    else
-        w = edgeRamp.applyInOut (w, stutterPos, stutterLen);
-
-    const float y = xin + (w - xin) * m * 0.01f;
-    return decibelsToGain (o) * y;
 }

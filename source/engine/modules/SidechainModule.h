@@ -14,14 +14,15 @@ public:
 
     SidechainModule();
 
-    ModuleFrame frame { EffectModuleId::sidechain };
+    static constexpr EffectModuleId id = EffectModuleId::sidechain;
+    ModuleFrame frame { id };
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     // A change of Follow mode restarts the smoothers; the reset itself runs on the audio thread.
     void setFollowMode (int mode) noexcept;
     void reset();
-    float processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen,
-                         bool isPlaying, int engineStutterLength, int engineRefreshLength);
+    // The shape spans the engine's slice (or cycle) length: the run's lengths.
+    void process (const ModuleRun& run) noexcept;
 
     const juce::AudioBuffer<float>& getShapeBuffer (int index) const noexcept;
     // The gain of a shape at a position of a slice or cycle of len samples: the whole shape
@@ -31,8 +32,8 @@ public:
 private:
     static void loadShape (juce::AudioFormatManager& formats, const void* data, size_t size, juce::AudioBuffer<float>& shape);
 
-    int lastStutterPos = 0, lastRefreshPos = 0;
     EdgeRamp edgeRamp;
+    CachedGain volumeGain;
     juce::SmoothedValue<float> mixSmoother, volSmoother, inputSmoother, outputSmoother;
     std::array<juce::AudioBuffer<float>, numShapes> shapes;
 };

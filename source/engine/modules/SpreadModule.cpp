@@ -8,7 +8,7 @@ void SpreadModule::prepare (const juce::dsp::ProcessSpec& spec)
 
 void SpreadModule::reset() {}
 
-float SpreadModule::processSample (float x, int, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+void SpreadModule::process (const ModuleRun& run) noexcept
 {
-    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::gainedCrossfade, [] (float xin, float) { return xin; });
+    frame.processRun<MixLaw::gainedCrossfade> (run, false, [] (float xin, int, int, float) { return xin; });
 }

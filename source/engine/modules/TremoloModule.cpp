@@ -8,7 +8,7 @@ void TremoloModule::prepare (const juce::dsp::ProcessSpec& spec)
 
 void TremoloModule::reset() {}
 
-float TremoloModule::processSample (float x, int, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+void TremoloModule::process (const ModuleRun& run) noexcept
 {
-    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::wetSideOutput, [] (float xin, float) { return xin; });
+    frame.processRun<MixLaw::wetSideOutput> (run, false, [] (float xin, int, int, float) { return xin; });
 }

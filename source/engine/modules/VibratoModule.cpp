@@ -8,7 +8,7 @@ void VibratoModule::prepare (const juce::dsp::ProcessSpec& spec)
 
 void VibratoModule::reset() {}
 
-float VibratoModule::processSample (float x, int, int stutterPos, int stutterLen, int refreshPos, int refreshLen)
+void VibratoModule::process (const ModuleRun& run) noexcept
 {
-    return frame.process (x, { stutterPos, stutterLen, refreshPos, refreshLen }, MixLaw::wetSideOutput, [] (float xin, float) { return xin; });
+    frame.processRun<MixLaw::wetSideOutput> (run, false, [] (float xin, int, int, float) { return xin; });
 }

@@ -6,9 +6,10 @@
 class VibratoModule
 {
 public:
-    ModuleFrame frame { EffectModuleId::vibrato };
+    static constexpr EffectModuleId id = EffectModuleId::vibrato;
+    ModuleFrame frame { id };
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
-    float processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen);
+    void process (const ModuleRun& run) noexcept;
 };

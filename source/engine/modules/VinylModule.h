@@ -6,9 +6,10 @@
 class VinylModule
 {
 public:
-    ModuleFrame frame { EffectModuleId::vinyl };
+    static constexpr EffectModuleId id = EffectModuleId::vinyl;
+    ModuleFrame frame { id };
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
-    float processSample (float x, int channel, int stutterPos, int stutterLen, int refreshPos, int refreshLen, int frameIndex);
+    void process (const ModuleRun& run) noexcept;
 };
