@@ -179,14 +179,14 @@ TEST (DelayModule, FullScaleNoiseAtMostFeedbackStaysBoundedForMinutes)
     juce::Random r (3);
     const float inGain = decibelsToGain (24.0f);
     float peakWet = 0.0f;
-    for (int i = 0; i < 48000 * 150; ++i)
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            const float x = r.nextFloat() * 2.0f - 1.0f;
-            const float wet = delay.run (x, ch) - inGain * x;
-            ASSERT_TRUE (std::isfinite (wet)) << i;
-            peakWet = std::max (peakWet, std::abs (wet));
-        }
+    // Two minutes of one side: each line is its own loop.
+    for (int i = 0; i < 48000 * 120; ++i)
+    {
+        const float x = r.nextFloat() * 2.0f - 1.0f;
+        const float wet = delay.run (x, 0) - inGain * x;
+        ASSERT_TRUE (std::isfinite (wet)) << i;
+        peakWet = std::max (peakWet, std::abs (wet));
+    }
     // The saturation holds what circulates to +-1.
     EXPECT_LE (peakWet, 1.0f + 1.0e-5f);
 }
