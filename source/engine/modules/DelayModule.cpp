@@ -1,4 +1,5 @@
 #include "DelayModule.h"
+#include "FastTanh.h"
 
 namespace
 {
@@ -11,7 +12,7 @@ constexpr int directionSlot = slotOf (ParamIndex::delayPingPongDirection);
 // as a not-a-number for ever.
 float saturate (float v) noexcept
 {
-    const float y = std::tanh (0.7f * v);
+    const float y = fastTanh (0.7f * v);
     return std::isfinite (y) ? y : 0.0f;
 }
 } // namespace
