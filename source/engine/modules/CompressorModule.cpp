@@ -1,4 +1,5 @@
 #include "CompressorModule.h"
+#include "FastSine.h"
 
 namespace
 {
@@ -8,11 +9,28 @@ constexpr int attackSlot = slotOf (ParamIndex::compressorAttack);
 constexpr int releaseSlot = slotOf (ParamIndex::compressorRelease);
 constexpr float levelFloor = 1.0e-10f;
 constexpr float halfPi = juce::MathConstants<float>::halfPi;
+constexpr float twoOverPi = 2.0f / juce::MathConstants<float>::pi;
 const float twoDecibelsDown = std::pow (10.0f, -0.1f);
 
 float toDecibels (float x) noexcept { return gainToDecibels (x, levelFloor); }
 float fromDecibels (float dB) noexcept { return std::pow (10.0f, dB * 0.05f); }
 float finiteOr (float v, float fallback) noexcept { return std::isfinite (v) ? v : fallback; }
+
+// asin of a gain in 0..1, within 1.7e-7 of the exact value at a fraction of the library's cost:
+// an odd polynomial up to 0.5, and above it asin (a) = pi / 2 - 2 asin (sqrt ((1 - a) / 2)).
+float gainAsin (float a) noexcept
+{
+    float x = a, z = a * a;
+    const bool upper = a > 0.5f;
+    if (upper)
+    {
+        z = 0.5f * (1.0f - a);
+        x = std::sqrt (z);
+    }
+    const float r = ((((4.2163199048e-2f * z + 2.4181311049e-2f) * z + 4.5470025998e-2f) * z + 7.4953002686e-2f) * z
+                     + 1.6666752422e-1f) * z * x + x;
+    return upper ? halfPi - (r + r) : r;
+}
 } // namespace
 
 void CompressorModule::prepare (const juce::dsp::ProcessSpec& spec)
@@ -120,14 +138,14 @@ float CompressorModule::compress (float xin, int c, float releaseMs) noexcept
     p = finiteOr (std::min (p, 1.0f), 1.0f);
     d.staticGainSmoothed = p;
 
-    const float target = d.target (p, [] (float v) { return std::asin (v) * 2.0f / juce::MathConstants<float>::pi; });
+    const float target = d.target (p, [] (float v) { return gainAsin (v) * twoOverPi; });
 
     // Second stage, on the warped scale: a slow rise of 5 dB per release time, and a fall that is
-    // quicker the further the gain stood above its target since the fall began. The distance in
-    // dB below the target is negative exactly when the ratio is below 1 (or too small to measure).
+    // quicker the further the gain stood above its target since the fall began. The distance
+    // 20 log10 (w / target) is below 0 exactly when w is below the target (or both are 0).
     float w = d.warpedGain;
-    const float ratio = w / target;
-    if (! (ratio > levelFloor) || ratio < 1.0f)
+    const bool below = target > 0.0f ? ! (w >= target) : ! (w > 0.0f);
+    if (below)
     {
         configureRelease (releaseMs);
         d.attackPeakDb = -1.0f;
@@ -135,10 +153,10 @@ float CompressorModule::compress (float xin, int c, float releaseMs) noexcept
     }
     else
     {
-        // The distance only matters when it could be a new peak.
-        if (d.attackPeakDb == -1.0f || ratio > d.attackPeakRatio)
+        // The distance in dB is only needed when it could be a new peak.
+        if (d.attackPeakDb == -1.0f || w > d.attackPeakRatio * target)
         {
-            const float distance = finiteOr (toDecibels (ratio), 1.0f);
+            const float distance = finiteOr (toDecibels (w / target), 1.0f);
             if (d.attackPeakDb == -1.0f || distance > d.attackPeakDb)
             {
                 d.attackPeakDb = distance;
@@ -151,7 +169,7 @@ float CompressorModule::compress (float xin, int c, float releaseMs) noexcept
     }
     d.warpedGain = w;
 
-    return d.gain (w, [] (float v) { return std::sin (v * halfPi); });
+    return d.gain (w, [] (float v) { return sineOfTurns (v * 0.25f); });
 }
 
 void CompressorModule::process (const ModuleRun& run) noexcept
