@@ -1,5 +1,6 @@
-// Cost of one whole editor frame (skin, progress bars and every visible control) as the 16 ms
-// timer repaints it, at the design size and at the largest size.
+// Cost of one whole editor frame (skin, progress bars and every visible control), as a resize, a
+// page change or a popup redraws it, at the design size and at the largest size. What the open
+// window costs tick after tick is measured by EditorWindowCostBench.
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "processor/PLTrellionAudioProcessor.h"

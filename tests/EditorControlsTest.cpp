@@ -1,50 +1,12 @@
 #include <gtest/gtest.h>
-#include "EditorHarness.h"
-#include "TestPlayHead.h"
+#include "EditorWindow.h"
 #include "editor/DesignScale.h"
 #include "editor/controls/ProgressIndicator.h"
 #include "editor/controls/VUMeter.h"
 
-namespace
-{
-// A harness whose processor runs blocks at 48 kHz with a play head, as a host would.
-struct Window : EditorHarness
-{
-    Window()
-    {
-        getProcessor().setRateAndBufferSizeDetails (48000.0, 512);
-        getProcessor().prepareToPlay (48000.0, 512);
-        getProcessor().setPlayHead (&playHead);
-    }
-
-    ~Window() { getProcessor().setPlayHead (nullptr); }
-
-    void processSine (float amplitude, std::optional<juce::int64> time = 0)
-    {
-        playHead.timeInSamples = time;
-        juce::AudioBuffer<float> block (2, 512);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < block.getNumSamples(); ++i)
-                block.setSample (ch, i, amplitude * std::sin (juce::MathConstants<float>::twoPi * 1000.0f * (float) i / 48000.0f));
-        juce::MidiBuffer midi;
-        getProcessor().processBlock (block, midi);
-    }
-
-    void tick (int count = 1)
-    {
-        for (int i = 0; i < count; ++i)
-            getEditor().timerCallback();
-    }
-
-    juce::String boundId (int slot) { return child<RangeKnobSlider> ("slotKnob" + juce::String (slot)).getParamId(); }
-
-    TestPlayHead playHead;
-};
-} // namespace
-
 TEST (EditorControls, PageArrowsWrapAndHostPageChangesRebindOnTheTimer)
 {
-    Window w;
+    EditorWindow w;
     w.setParameter ("pageNum", 8.0f);
     w.tick();
     EXPECT_EQ (w.boundId (0), "spreadWidth");
@@ -73,7 +35,7 @@ TEST (EditorControls, PageArrowsWrapAndHostPageChangesRebindOnTheTimer)
 
 TEST (EditorControls, TimeReadoutsAndSyncFollowTheParameters)
 {
-    Window w;
+    EditorWindow w;
     EXPECT_EQ (w.child<juce::Label> ("stutterTimeBpmLabel").getText(), "1/8 D");
     EXPECT_EQ (w.child<juce::Label> ("refreshTimeBpmLabel").getText(), "1/4");
     EXPECT_TRUE (w.child<juce::Slider> ("stutterTimeBpmKnob").isVisible());
@@ -100,7 +62,7 @@ TEST (EditorControls, TimeReadoutsAndSyncFollowTheParameters)
 
 TEST (EditorControls, FreezeShowsTheCapturedTimeForFiftyTicks)
 {
-    Window w;
+    EditorWindow w;
     w.processSine (0.1f, (juce::int64) (45.0 * 48000.0));
     auto& status = w.child<juce::Label> ("statusLabel");
     w.child<juce::TextButton> ("freezeButton").onClick();
@@ -127,7 +89,7 @@ TEST (EditorControls, FreezeShowsTheCapturedTimeForFiftyTicks)
 
 TEST (EditorControls, MetersAndOverlayFollowTheAudio)
 {
-    Window w;
+    EditorWindow w;
     w.processSine (1.0f);
     w.tick();
     for (int ch = 0; ch < 2; ++ch)
@@ -153,7 +115,7 @@ TEST (EditorControls, MetersAndOverlayFollowTheAudio)
 // Every page with moving meters, a freeze message and the free stutter knob, to be looked at.
 TEST (EditorControls, RenderEveryPageWithItsControls)
 {
-    Window w;
+    EditorWindow w;
     w.setParameter ("stutterSync", 0.0f);
     w.setParameter ("refreshTimeBpm", 21.0f);
     w.processSine (0.3f, (juce::int64) (125.25 * 48000.0));

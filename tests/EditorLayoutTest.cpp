@@ -95,6 +95,9 @@ TEST (EditorLayout, ResizeLimitsAndControlsFollowTheTable)
     EXPECT_EQ (constrainer->getMaximumWidth(), 1600);
     EXPECT_EQ (constrainer->getMaximumHeight(), 1200);
     EXPECT_EQ (constrainer->getFixedAspectRatio(), 0.0);
+    // The host resizes the window; no corner grip of our own over the popups.
+    EXPECT_TRUE (editor.isResizable());
+    EXPECT_EQ (editor.resizableCorner, nullptr);
 
     const std::pair<int, int> sizes[] { { 400, 300 }, { 800, 600 }, { 1000, 600 }, { 1600, 1200 }, { 1200, 900 }, { 400, 600 } };
     for (auto [w, hgt] : sizes)

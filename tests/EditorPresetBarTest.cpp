@@ -68,6 +68,37 @@ TEST (EditorPresetBar, ResetFromTheMenu)
     EXPECT_EQ (w.links.size(), 1);
 }
 
+// A file that does not load says so on the status line, long enough to be read, then goes.
+TEST (EditorPresetBar, RefusedLoadSaysSoOnTheStatusLine)
+{
+    ShownWindow w;
+    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getChildFile ("trellion-" + juce::Uuid().toString()).getChildFile ("Broken Kit.trlp");
+    ASSERT_TRUE (file.create());
+    file.replaceWithText ("<PRESET/>");
+
+    w.getEditor().getPresetBar().openLoadPresetChooser();
+    ASSERT_TRUE (w.answer != nullptr);
+    w.answer (file);
+    runPendingMessages();
+    file.getParentDirectory().deleteRecursively();
+
+    auto& status = w.child<juce::Label> ("statusLabel");
+    EXPECT_TRUE (status.isVisible());
+    EXPECT_EQ (status.getText(), "Could not load \"Broken Kit.trlp\": not a preset");
+    EXPECT_EQ (w.child<juce::ComboBox> ("presetBox").getText(), "Default");
+    w.getEditor().setSize (800, 600);
+    w.writePng (w.render(), "editor_refused_load_message");
+
+    // Longer than the freeze message; the window's own timer may tick in between as well.
+    for (int tick = 0; tick < FreezeStatus::messageTicks * 2; ++tick)
+        w.getEditor().timerCallback();
+    EXPECT_TRUE (status.isVisible());
+    for (int tick = FreezeStatus::messageTicks * 2; tick < FreezeStatus::noticeTicks; ++tick)
+        w.getEditor().timerCallback();
+    EXPECT_FALSE (status.isVisible());
+}
+
 TEST (EditorPresetBar, HiddenWindowIgnoresMenuResults)
 {
     ShownWindow w;

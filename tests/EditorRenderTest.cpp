@@ -49,11 +49,13 @@ TEST (EditorRender, AllPagesAtAllSizes)
         {
             SCOPED_TRACE (juce::String (size.width) + "x" + juce::String (size.height) + " page " + juce::String (page));
             h.setParameter ("pageNum", (float) page);
+            h.getEditor().timerCallback(); // rebinds the slot knobs to the page, as the window's timer does
             const auto image = h.render();
             h.writePng (image, "editor_" + juce::String (size.width) + "x" + juce::String (size.height) + "_page" + juce::String (page));
             ASSERT_EQ (image.getWidth(), size.width);
 
-            // Progress bars: white up to their progress, the dark track after it.
+            // Progress bars, as the tick handed them to the overlay: white up to their progress, the
+            // dark track after it.
             const std::pair<const L::Box*, float> bars[] { { &L::stutterProgressBar, stutter }, { &L::refreshProgressBar, refresh } };
             for (auto [box, progress] : bars)
             {

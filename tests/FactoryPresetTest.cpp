@@ -13,6 +13,23 @@ struct FactoryPresetLibrary : ::testing::Test
     PresetManager manager { processor, folder };
     void TearDown() override { folder.deleteRecursively(); }
 };
+
+// What a save writes for a parameter holding the value.
+juce::String treeSpelling (float value)
+{
+    juce::ValueTree param ("PARAM");
+    param.setProperty ("value", value, nullptr);
+    return param.createXml()->getStringAttribute ("value");
+}
+
+// "83.87", "-12.5", "0.3": a plain number with one or two decimals.
+bool isShortDecimal (const juce::String& text)
+{
+    const auto digits = text.trimCharactersAtStart ("-");
+    const auto point = digits.indexOfChar ('.');
+    const auto decimals = digits.length() - point - 1;
+    return point > 0 && decimals >= 1 && decimals <= 2 && digits.removeCharacters (".").containsOnly ("0123456789");
+}
 } // namespace
 
 TEST_F (FactoryPresetLibrary, TableHolds250EmbeddedTextsInListOrder)
@@ -80,4 +97,30 @@ TEST_F (FactoryPresetLibrary, SampleEntriesSetWhatTheirNamesPromise)
     auto second = snapshotParameters (processor);
     second[ParamIndex::currentPresetIndex] = first[ParamIndex::currentPresetIndex];
     EXPECT_EQ (first, second);
+}
+
+// Values are spelled as the parameter tree spells them, since a loaded text's spelling stays in
+// the tree and goes on into saves; entries 111 to 250 may also use short two-decimal numbers.
+TEST_F (FactoryPresetLibrary, EveryValueIsSpelledAsTheParameterTreeSpellsIt)
+{
+    // The spelling above is the one the tree writes (16 significant digits).
+    const auto state = processor.parameters.copyState();
+    for (const auto* id : { "delayFeedback", "lopassQ", "gateThreshold" })
+        ASSERT_EQ (state.getChildWithProperty ("id", id).getProperty ("value").toString(),
+                   treeSpelling (processor.parameters.getRawParameterValue (id)->load())) << id;
+    ASSERT_EQ (treeSpelling (0.3f), "0.300000011920929");
+
+    const auto& presets = manager.getFactoryPresets();
+    for (size_t index = 0; index < presets.size(); ++index)
+    {
+        const auto& preset = presets[index];
+        const auto xml = juce::parseXML (juce::String::fromUTF8 (preset.data, preset.dataSize));
+        ASSERT_NE (xml, nullptr) << preset.name;
+        for (const auto* param : xml->getChildIterator())
+        {
+            const auto text = param->getStringAttribute ("value");
+            if (text != treeSpelling ((float) text.getDoubleValue()))
+                EXPECT_TRUE (index >= 110 && isShortDecimal (text)) << preset.name << ": " << param->getStringAttribute ("id") << "=" << text;
+        }
+    }
 }

@@ -2,6 +2,7 @@
 #include <limits>
 #include "editor/controls/ProgressIndicator.h"
 #include "editor/controls/VUMeter.h"
+#include "RepaintRecorder.h"
 #include "TestImages.h"
 
 namespace
@@ -150,4 +151,72 @@ TEST (ProgressIndicator, PaintsBarsAtScale)
         EXPECT_EQ (isWhitish (image.getPixelAt (c.x, y)), c.white) << "x " << c.x;
     EXPECT_EQ (image.getPixelAt (300, 555).getAlpha(), 0);
     EXPECT_EQ (image.getPixelAt (300, 570).getAlpha(), 0);
+}
+
+// Fed every 16 ms, the meter redraws only when a segment lights or goes out, or the peak
+// marker moves to another segment: once per segment the falling peak passes.
+TEST (VUMeter, RepaintsOnlyWhenItsSegmentsMove)
+{
+    VUMeter meter;
+    meter.stopTimer();
+    meter.setBounds (0, 0, 10, 210);
+    RepaintRecorder recorder (meter);
+
+    meter.setLevel (0.1f); // 15 segments
+    EXPECT_TRUE (recorder.covers (meter.getLocalBounds()));
+
+    recorder.clear();
+    meter.setLevel (0.1001f); // the same segments, a new peak within the same segment
+    for (int tick = 0; tick < 40; ++tick)
+    {
+        meter.setLevel (0.1f);
+        meter.timerCallback();
+    }
+    EXPECT_TRUE (recorder.isEmpty());
+
+    int repaints = 0;
+    meter.setLevel (0.01f); // 8 segments; the peak marker falls from segment 15 to 8
+    for (int tick = 0; tick < 100; ++tick)
+    {
+        repaints += recorder.isEmpty() ? 0 : 1;
+        recorder.clear();
+        meter.setLevel (0.01f);
+        meter.timerCallback();
+    }
+    EXPECT_EQ (meter.getSegments(), (VUMeter::Segments { 8, 8 }));
+    EXPECT_EQ (repaints, 1 + (15 - 8)); // the level's drop, then each step of the peak marker
+}
+
+TEST (ProgressIndicator, RepaintsTheOldAndNewExtentOfAMovedBarOnly)
+{
+    using Bar = ProgressIndicator::Bar;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct { float scale, from, to; bool repaints; } cases[] = {
+        { 1.0f, 0.0f, 0.5f, true }, { 1.0f, 0.5f, 0.75f, true }, { 1.0f, 0.9f, 0.1f, true }, // a new cycle
+        { 1.5f, 0.25f, 0.3f, true }, { 0.5f, 0.3f, nan, true },
+        { 1.0f, 0.5f, 0.5000001f, false }, // moves less than the renderer can show
+        { 1.0f, 1.0f, 1.5f, false }, { 1.0f, 0.0f, -0.2f, false }, { 2.0f, 0.4f, 0.4f, false },
+    };
+    for (const auto& c : cases)
+    {
+        for (auto bar : { Bar::stutter, Bar::refresh })
+        {
+            SCOPED_TRACE (juce::String (c.scale) + ": " + juce::String (c.from) + " to " + juce::String (c.to));
+            ProgressIndicator overlay;
+            overlay.stopTimer();
+            overlay.setBounds (0, 0, juce::roundToInt (800.0f * c.scale), juce::roundToInt (600.0f * c.scale));
+            overlay.setScale (c.scale);
+            const auto set = [&] (float p) { bar == Bar::stutter ? overlay.setStutterProgress (p) : overlay.setRefreshProgress (p); };
+            set (c.from);
+
+            RepaintRecorder recorder (overlay);
+            set (c.to);
+            const auto longer = juce::jmax (ProgressIndicator::limitProgress (c.from), ProgressIndicator::limitProgress (c.to));
+            if (c.repaints)
+                EXPECT_TRUE (recorder.covers (ProgressIndicator::barArea (bar, longer, c.scale).getSmallestIntegerContainer()))
+                    << recorder.describe();
+            else
+                EXPECT_TRUE (recorder.isEmpty()) << recorder.describe();
+        }
+    }
 }

@@ -24,6 +24,11 @@ struct Bar
             requests.push_back (request);
             answer = std::move (done);
         };
+        bar->askToReplace = [this] (const juce::File& existing, PresetBar::ReplaceAnswer reply) {
+            questions.add (existing.getFullPathName());
+            replaceAnswer = std::move (reply);
+        };
+        bar->showMessage = [this] (const juce::String& text) { messages.add (text); };
     }
 
     ~Bar()
@@ -71,6 +76,8 @@ struct Bar
     juce::StringArray links;
     std::vector<PresetBar::ChooserRequest> requests;
     PresetBar::ChooserDone answer;
+    juce::StringArray questions, messages;
+    PresetBar::ReplaceAnswer replaceAnswer;
 };
 } // namespace
 
@@ -194,14 +201,14 @@ TEST (PresetBar, RefusedLoadsChangeNothing)
 {
     Bar b;
     const auto valid = b.manager->getCurrentState().createXml()->toString();
-    const struct { const char* name; const char* content; bool folder; } cases[] = {
-        { "Valid.xml", nullptr, false },            // right content, wrong extension
-        { "Broken.trlp", "<PARAMETERS><PARAM", false },
-        { "Other.trlp", "<PRESET><PARAM id=\"gateThreshold\" value=\"-5\"/></PRESET>", false },
-        { "Empty.trlp", "", false },
-        { "Folder.trlp", nullptr, true },
-        { "Missing.trlp", nullptr, false },
-        { "Huge.trlp", nullptr, false },            // a valid document beyond the size cap
+    const struct { const char* name; const char* content; bool folder; const char* reason; } cases[] = {
+        { "Valid.xml", nullptr, false, "not a preset" },            // right content, wrong extension
+        { "Broken.trlp", "<PARAMETERS><PARAM", false, "not a preset" },
+        { "Other.trlp", "<PRESET><PARAM id=\"gateThreshold\" value=\"-5\"/></PRESET>", false, "not a preset" },
+        { "Empty.trlp", "", false, "not a preset" },
+        { "Folder.trlp", nullptr, true, "unreadable" },
+        { "Missing.trlp", nullptr, false, "unreadable" },
+        { "Huge.trlp", nullptr, false, "too large" },            // a valid document beyond the size cap
     };
     b.set (ParamIDs::gateThreshold, -33.0f);
     for (const auto& c : cases)
@@ -217,11 +224,90 @@ TEST (PresetBar, RefusedLoadsChangeNothing)
             file.replaceWithText (valid.replace ("<PARAMETERS>", "<PARAMETERS><!--" + juce::String::repeatedString ("x", 1 << 20) + "-->"));
 
         b.bar->openLoadPresetChooser();
+        b.messages.clear();
+        const int refreshesBefore = b.refreshes;
         b.choose (file);
         EXPECT_FLOAT_EQ (b.value (ParamIDs::gateThreshold), -33.0f) << c.name;
         EXPECT_EQ (b.shownName(), "Default") << c.name;
         EXPECT_EQ (b.manager->getCurrentPresetName(), "Default") << c.name;
+        EXPECT_EQ (b.refreshes, refreshesBefore) << c.name;
+        // The window says which file and why.
+        EXPECT_EQ (b.messages, juce::StringArray ("Could not load \"" + juce::String (c.name) + "\": " + c.reason));
     }
+}
+
+// Typing the name of an existing preset without its extension: the dialog only asked about the
+// name as typed, so the bar asks about the file that is really replaced.
+TEST (PresetBar, SavingTwiceUnderTheSameTypedNameAsksThenReplaces)
+{
+    Bar b;
+    const auto typed = b.folder.getChildFile ("My Kit");
+    const auto written = b.folder.getChildFile ("My Kit.trlp");
+    auto save = [&b] (const juce::File& chosen) {
+        b.bar->openSavePresetChooser();
+        b.choose (chosen);
+    };
+    auto savedThreshold = [&written] {
+        auto xml = juce::parseXML (written);
+        for (auto* param : xml->getChildIterator())
+            if (param->getStringAttribute ("id") == ParamIDs::gateThreshold)
+                return (float) param->getDoubleAttribute ("value");
+        return 0.0f;
+    };
+
+    b.set (ParamIDs::gateThreshold, -12.0f);
+    save (typed); // nothing there yet: no question
+    EXPECT_TRUE (b.questions.isEmpty());
+    EXPECT_FLOAT_EQ (savedThreshold(), -12.0f);
+    EXPECT_EQ (b.shownName(), "My Kit");
+
+    // The second save under the same typed name asks about "My Kit.trlp", then replaces it.
+    b.set (ParamIDs::gateThreshold, -20.0f);
+    save (typed);
+    ASSERT_EQ (b.questions, juce::StringArray (written.getFullPathName()));
+    EXPECT_FLOAT_EQ (savedThreshold(), -12.0f); // nothing written before the answer
+    b.replaceAnswer (true);
+    runPendingMessages();
+    EXPECT_FLOAT_EQ (savedThreshold(), -20.0f);
+    EXPECT_EQ (b.shownName(), "My Kit");
+    EXPECT_TRUE (b.messages.isEmpty());
+
+    // Picking the file itself: the dialog asked already.
+    b.set (ParamIDs::gateThreshold, -25.0f);
+    save (written);
+    EXPECT_EQ (b.questions.size(), 1);
+    EXPECT_FLOAT_EQ (savedThreshold(), -25.0f);
+
+    // Declined: the file stays, the box keeps the preset it showed, and the user is told.
+    b.manager->loadFactoryPreset (4);
+    b.bar->refreshPresetName();
+    b.set (ParamIDs::gateThreshold, -30.0f);
+    save (typed);
+    ASSERT_EQ (b.questions.size(), 2);
+    b.replaceAnswer (false);
+    runPendingMessages();
+    EXPECT_FLOAT_EQ (savedThreshold(), -25.0f);
+    EXPECT_EQ (b.shownName(), b.manager->getFactoryPresetNames()[4]);
+    EXPECT_EQ (b.messages, juce::StringArray ("Not saved: \"My Kit.trlp\" was kept"));
+
+    // An answer that arrives once the bar is gone does nothing.
+    save (typed);
+    ASSERT_EQ (b.questions.size(), 3);
+    auto late = std::move (b.replaceAnswer);
+    b.bar.reset();
+    late (true);
+    runPendingMessages();
+    EXPECT_FLOAT_EQ (savedThreshold(), -25.0f);
+}
+
+TEST (PresetBar, FailedSaveSaysSoAndKeepsTheName)
+{
+    Bar b;
+    b.bar->openSavePresetChooser();
+    b.choose (b.folder.getChildFile ("missing").getChildFile ("Lost"));
+    EXPECT_EQ (b.shownName(), "Default");
+    EXPECT_EQ (b.messages, juce::StringArray ("Could not save \"Lost.trlp\": could not write"));
+    EXPECT_FALSE (b.folder.getChildFile ("missing").exists());
 }
 
 TEST (PresetBar, CancelledCustomLoadShowsThePresetAgain)

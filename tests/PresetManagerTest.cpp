@@ -90,9 +90,11 @@ TEST_F (PresetManagerTest, SavedFileIsTheIndentedDocumentWithCrLf)
         EXPECT_TRUE (lines[i].startsWith ("  <PARAM id=\"") && lines[i].endsWith ("\"/>")) << lines[i];
 }
 
-TEST_F (PresetManagerTest, SaveForcesTheExtensionWithoutReplacingOtherFiles)
+// The manager writes the file it is given, with the extension; asking before a file is replaced
+// belongs to the preset bar, which knows what the user was asked already.
+TEST_F (PresetManagerTest, SaveForcesTheExtensionAndReplaces)
 {
-    root.getChildFile ("kept.trlp").replaceWithText ("someone else's preset");
+    root.getChildFile ("kept.trlp").replaceWithText ("an older save");
     root.getChildFile ("mine.trlp").replaceWithText ("an older save of mine");
 
     struct Case { const char* chosen; const char* written; bool saved; };
@@ -101,9 +103,8 @@ TEST_F (PresetManagerTest, SaveForcesTheExtensionWithoutReplacingOtherFiles)
         { "take.old", "take.trlp", true },
         { "Loop.TRLP", "Loop.TRLP", true },
         { "Plain.trlp", "Plain.trlp", true },
-        { "mine.trlp", "mine.trlp", true },   // picked in the dialog: replaced
-        { "kept.old", "kept.trlp", false },   // forced name hits a file nobody picked
-        { "kept", "kept.trlp", false },
+        { "mine.trlp", "mine.trlp", true },
+        { "kept", "kept.trlp", true },
         { "missing/folder/x.trlp", "missing/folder/x.trlp", false },
     };
     for (const auto& c : cases)
@@ -111,6 +112,7 @@ TEST_F (PresetManagerTest, SaveForcesTheExtensionWithoutReplacingOtherFiles)
         SCOPED_TRACE (c.chosen);
         manager->setCurrentPresetName ("Before");
         const auto target = root.getChildFile (c.written);
+        EXPECT_EQ (PresetManager::presetFileFor (root.getChildFile (c.chosen)), target);
         EXPECT_EQ (manager->savePresetToFile (root.getChildFile (c.chosen)), c.saved);
         if (c.saved)
         {
@@ -122,7 +124,6 @@ TEST_F (PresetManagerTest, SaveForcesTheExtensionWithoutReplacingOtherFiles)
             EXPECT_EQ (manager->getCurrentPresetName(), "Before");
         }
     }
-    EXPECT_EQ (root.getChildFile ("kept.trlp").loadFileAsString(), "someone else's preset");
     EXPECT_EQ (root.findChildFiles (juce::File::findFiles, false, "*temp*").size(), 0);
 }
 
@@ -147,7 +148,7 @@ TEST_F (PresetManagerTest, LoadAcceptsOnlyWellFormedTrlpFiles)
         SCOPED_TRACE (c.file);
         setPlain (processor, "mix", 10.0f);
         const auto file = write (c.file, c.text);
-        manager->loadPresetFromFile (file);
+        EXPECT_EQ (manager->loadPresetFromFile (file), ParameterDocument::Problem::none);
         EXPECT_EQ (getPlain (processor, "mix"), 42.0f);
         EXPECT_EQ (manager->getCurrentPresetName(), c.shownName);
         EXPECT_EQ (manager->getPresetFolder(), root);
@@ -166,29 +167,56 @@ TEST_F (PresetManagerTest, LoadAcceptsOnlyWellFormedTrlpFiles)
     juce::File ("/dev/zero").createSymbolicLink (zero, true);
    #endif
 
-    const juce::File refused[] = {
-        write ("Bass.xml", good),
-        write ("noextension", good),
-        write ("preset.trlp", "<PRESET><PARAM id=\"mix\" value=\"42.0\"/></PRESET>"),
-        write ("empty.trlp", ""),
-        write ("garbage.trlp", "\x01\x02 <<< not xml"),
-        write ("truncated.trlp", good.dropLastCharacters (30)),
-        write ("huge.trlp", juce::String (huge) + good),
-        write ("deep.trlp", juce::String (deep)),
-        write ("entities.trlp", "<!DOCTYPE PARAMETERS [<!ENTITY x \"42.0\">]><PARAMETERS><PARAM id=\"mix\" value=\"&x;\"/></PARAMETERS>"),
-        root.getChildFile ("missing.trlp"),
-        root.getChildFile ("folder.trlp"),
-        fifo,
-        zero,
+    using Problem = ParameterDocument::Problem;
+    const std::pair<juce::File, Problem> refused[] = {
+        { write ("Bass.xml", good), Problem::notAPreset },
+        { write ("noextension", good), Problem::notAPreset },
+        { write ("preset.trlp", "<PRESET><PARAM id=\"mix\" value=\"42.0\"/></PRESET>"), Problem::notAPreset },
+        { write ("empty.trlp", ""), Problem::notAPreset },
+        { write ("garbage.trlp", "\x01\x02 <<< not xml"), Problem::notAPreset },
+        { write ("truncated.trlp", good.dropLastCharacters (30)), Problem::notAPreset },
+        { write ("huge.trlp", juce::String (huge) + good), Problem::tooLarge },
+        { write ("deep.trlp", juce::String (deep)), Problem::notAPreset },
+        { write ("entities.trlp", "<!DOCTYPE PARAMETERS [<!ENTITY x \"42.0\">]><PARAMETERS><PARAM id=\"mix\" value=\"&x;\"/></PARAMETERS>"), Problem::notAPreset },
+        { root.getChildFile ("missing.trlp"), Problem::unreadable },
+        { root.getChildFile ("folder.trlp"), Problem::unreadable },
+       #if ! JUCE_WINDOWS
+        { fifo, Problem::unreadable },
+        { zero, Problem::unreadable },
+       #endif
     };
     manager->loadFactoryPreset (3);
     moveEveryParameter (processor);
     const auto before = observe();
-    for (const auto& file : refused)
+    for (const auto& [file, problem] : refused)
     {
         SCOPED_TRACE (file.getFileName());
-        manager->loadPresetFromFile (file);
+        EXPECT_EQ (manager->loadPresetFromFile (file), problem);
         EXPECT_TRUE (observe() == before);
+    }
+}
+
+// Some editors on Windows start UTF-8 text with a byte-order mark; the framework's own reader
+// accepts it, and so do we. A mark alone, or one in front of something else, is still refused.
+TEST_F (PresetManagerTest, LeadingByteOrderMarkIsSkipped)
+{
+    const std::string bom = "\xef\xbb\xbf";
+    struct Case { std::string bytes; bool loads; };
+    const Case cases[] = {
+        { bom + "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PARAMETERS>\r\n  <PARAM id=\"mix\" value=\"42.0\"/>\r\n</PARAMETERS>\r\n", true },
+        { bom + "<PARAMETERS><PARAM id=\"mix\" value=\"42.0\"/></PARAMETERS>", true },
+        { bom, false },
+        { bom + bom + "<PARAMETERS><PARAM id=\"mix\" value=\"42.0\"/></PARAMETERS>", false },
+        { bom + "<PRESET><PARAM id=\"mix\" value=\"42.0\"/></PRESET>", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::PrintToString (c.bytes));
+        setPlain (processor, "mix", 10.0f);
+        const auto file = root.getChildFile ("Marked.trlp");
+        ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size()));
+        EXPECT_EQ (manager->loadPresetFromFile (file), c.loads ? ParameterDocument::Problem::none : ParameterDocument::Problem::notAPreset);
+        EXPECT_EQ (getPlain (processor, "mix"), c.loads ? 42.0f : 10.0f);
     }
 }
 

@@ -14,7 +14,7 @@ TEST (Processor, FixedAnswersToTheHost)
     EXPECT_FALSE (p.isMidiEffect());
     EXPECT_EQ (p.getNumPrograms(), 1);
     EXPECT_EQ (p.getCurrentProgram(), 0);
-    EXPECT_EQ (p.getProgramName (0), "");
+    EXPECT_EQ (p.getProgramName (0), "Default");
     EXPECT_TRUE (p.hasEditor());
     EXPECT_EQ (p.getLatencySamples(), 0);
     EXPECT_EQ (p.getBus (true, 0)->getName(), "Input");

@@ -129,6 +129,29 @@ TEST (State, RestoreChangesOnlyDifferingParametersAndKeepsUnnamedOnes)
     EXPECT_EQ (snapshotParameters (other), snapshotParameters (processor));
 }
 
+// A restore that names only some parameters: the others follow in ID order, where a fresh tree
+// has them, so the next save does not depend on how the state was restored.
+TEST (State, UnnamedParametersFollowTheNamedOnesInIdOrder)
+{
+    PLTrellionAudioProcessor processor;
+    restore (processor, containerOf ("<PARAMETERS><PARAM id=\"pageNum\" value=\"3.0\"/><PARAM id=\"mix\" value=\"50.0\"/></PARAMETERS>"));
+
+    juce::StringArray saved;
+    const auto xml = juce::parseXML (textOf (saveState (processor)));
+    ASSERT_NE (xml, nullptr);
+    for (auto* child : xml->getChildIterator())
+        saved.add (child->getStringAttribute ("id"));
+
+    juce::StringArray expected ("pageNum", "mix");
+    juce::StringArray others;
+    for (const auto& spec : parameterTable)
+        if (! expected.contains (spec.id))
+            others.add (spec.id);
+    others.sort (false);
+    expected.addArray (others);
+    EXPECT_EQ (saved, expected);
+}
+
 TEST (State, ValuesThatAreNotFiniteNumbersKeepTheCurrentValue)
 {
     struct Case { const char* text; bool accepted; };

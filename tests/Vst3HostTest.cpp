@@ -3,6 +3,11 @@
 #include "render/SimulatedPlayHead.h"
 #include "render/TestLoop.h"
 
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow-field-in-constructor", "-Wnon-virtual-dtor", "-Wdeprecated", "-Wextra-semi")
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
 // The built bundle, loaded through JUCE's VST3 hosting the way a DAW loads it.
 namespace
 {
@@ -42,6 +47,32 @@ TEST (Vst3Host, DescribesTheEffectAndItsParameters)
     EXPECT_NEAR (threshold->getDefaultValue(), 0.5f, 1e-4);
     EXPECT_NE (HostedPlugin::findParameter (*plugin, "limiterOutputRange"), nullptr);
     EXPECT_EQ (plugin->getLatencySamples(), 0);
+}
+
+// The format's validator asks every program in every program list for a name; a host shows it.
+TEST (Vst3Host, ListsOneNamedProgram)
+{
+    auto plugin = loadBundle();
+    ASSERT_NE (plugin, nullptr);
+
+    struct ComponentOf : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } visitor;
+    plugin->getExtensions (visitor);
+    ASSERT_NE (visitor.component, nullptr);
+
+    Steinberg::FUnknownPtr<Steinberg::Vst::IUnitInfo> units (visitor.component);
+    ASSERT_TRUE (units);
+    ASSERT_EQ (units->getProgramListCount(), 1);
+    Steinberg::Vst::ProgramListInfo list {};
+    ASSERT_EQ (units->getProgramListInfo (0, list), Steinberg::kResultOk);
+    ASSERT_EQ (list.programCount, 1);
+
+    Steinberg::Vst::String128 name {};
+    ASSERT_EQ (units->getProgramName (list.id, 0, name), Steinberg::kResultOk);
+    EXPECT_EQ (juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (name))), "Default");
 }
 
 TEST (Vst3Host, BusLayouts)

@@ -51,9 +51,14 @@ void FreezeStatus::toggleFreeze()
     if (text.isEmpty())
         return;
 
+    showMessage (text, messageTicks);
+}
+
+void FreezeStatus::showMessage (const juce::String& text, int ticks)
+{
     statusLabel.setText (text, juce::dontSendNotification);
     statusLabel.setVisible (true);
-    statusCountdown = messageTicks;
+    statusCountdown = ticks;
 }
 
 void FreezeStatus::tick()

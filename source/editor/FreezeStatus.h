@@ -10,6 +10,7 @@ class FreezeStatus
 {
 public:
     static constexpr int messageTicks = 50; // ticks of the editor's 16 ms timer
+    static constexpr int noticeTicks = 250; // a problem message stays long enough to be read
 
     explicit FreezeStatus (PLTrellionAudioProcessor& processor);
 
@@ -18,6 +19,9 @@ public:
 
     // Switches freeze over; switching on shows the captured start time when there is one.
     void toggleFreeze();
+
+    // Shows a message on the status line for a number of timer ticks, replacing any other.
+    void showMessage (const juce::String& text, int ticks);
 
     // One tick of the editor's timer: counts the shown message down and hides it at the end.
     void tick();

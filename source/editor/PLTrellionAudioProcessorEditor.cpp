@@ -32,7 +32,8 @@ PLTrellionAudioProcessorEditor::PLTrellionAudioProcessorEditor (PLTrellionAudioP
 
     startTimer (timerIntervalMs);
     setOpaque (true);
-    setResizable (true, true);
+    // The host resizes the window; a corner grip of our own would sit above the popups.
+    setResizable (true, false);
     setResizeLimits (400, 300, 1600, 1200);
     setSize (800, 600);
 
@@ -203,6 +204,7 @@ void PLTrellionAudioProcessorEditor::setupPresetBar()
         timeControls.updateTimeLabels();
         resized();
     };
+    presetBar.showMessage = [this] (const juce::String& text) { freezeStatus.showMessage (text, FreezeStatus::noticeTicks); };
 }
 
 void PLTrellionAudioProcessorEditor::attachMainParameters()
@@ -380,12 +382,14 @@ void PLTrellionAudioProcessorEditor::paint (juce::Graphics& g)
 
 void PLTrellionAudioProcessorEditor::paintProgressBars (juce::Graphics& g, const DesignScale& design) const
 {
+    // The progress the timer last handed to the overlay, which repaints exactly the extents
+    // those values cover: read again from the engine here, a bar could outgrow the repainted area.
     using Bar = ProgressIndicator::Bar;
     const auto origin = design.getDesignArea().getPosition().toFloat();
     const auto s = design.getScale();
     g.setColour (juce::Colours::white);
-    g.fillRect (ProgressIndicator::barArea (Bar::stutter, processor.engine.getStutterProgress(), s) + origin);
-    g.fillRect (ProgressIndicator::barArea (Bar::refresh, processor.engine.getRefreshProgress(), s) + origin);
+    g.fillRect (ProgressIndicator::barArea (Bar::stutter, progressOverlay.getStutterProgress(), s) + origin);
+    g.fillRect (ProgressIndicator::barArea (Bar::refresh, progressOverlay.getRefreshProgress(), s) + origin);
 }
 
 void PLTrellionAudioProcessorEditor::timerCallback()
@@ -405,8 +409,11 @@ void PLTrellionAudioProcessorEditor::timerCallback()
     }
 
     timeControls.handlePendingChanges();
-    pageControls.rebindIfPageChanged();
-    repaint();
+    pageControls.rebindIfPageChanged(); // repaints the whole window when the page changed
+
+    for (size_t k = 0; k < slotKnobs.size(); ++k)
+        for (auto* knob : { &slotKnobs[k], &slotMixKnobs[k] })
+            knob->repaintIfRangeMoved();
 }
 
 //==============================================================================

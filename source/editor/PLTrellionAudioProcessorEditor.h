@@ -46,6 +46,9 @@ class PLTrellionAudioProcessor;
 // The 16 ms timer is the one place where changes made on other threads reach the window: it
 // reads the meters' levels and the engine's progress, renews the time read-outs and sync
 // choice the parameter listener flagged, and rebinds the module slots when "pageNum" changed.
+// It never repaints the window itself: each part repaints what of it changed (the overlay its
+// moved bars, a meter its moved segments, a label its new text, a module knob its moved Range
+// arc), and the whole window is redrawn only when its picture changes: resize, page, popups.
 class PLTrellionAudioProcessorEditor : public juce::AudioProcessorEditor,
                                        private juce::Timer,
                                        private juce::Slider::Listener,

@@ -13,6 +13,16 @@ PresetBar::PresetBar (juce::Component& e, juce::AudioProcessorValueTreeState& p,
     launchChooser = [] (juce::FileChooser& fileChooser, const ChooserRequest& request, ChooserDone done) {
         fileChooser.launchAsync (request.flags, [done = std::move (done)] (const juce::FileChooser& fc) { done (fc.getResult()); });
     };
+    askToReplace = [this] (const juce::File& existing, ReplaceAnswer answer) {
+        const auto options = juce::MessageBoxOptions()
+                                 .withIconType (juce::MessageBoxIconType::QuestionIcon)
+                                 .withTitle ("Save Preset")
+                                 .withMessage ("\"" + existing.getFileName() + "\" already exists. Do you want to replace it?")
+                                 .withButton ("Replace")
+                                 .withButton ("Cancel")
+                                 .withAssociatedComponent (&editor);
+        juce::AlertWindow::showAsync (options, [answer = std::move (answer)] (int button) { answer (button == 1); });
+    };
 
     menuButton.setComponentID ("menuButton");
     savePresetButton.setComponentID ("savePresetButton");
@@ -230,13 +240,15 @@ void PresetBar::loadPresetChosen (const juce::File& file)
         return;
 
     // The manager refuses anything that is not a readable preset document of sane size.
-    if (file != juce::File())
-        presetManager.loadPresetFromFile (file);
+    const bool chosen = file != juce::File();
+    const auto problem = chosen ? presetManager.loadPresetFromFile (file) : ParameterDocument::Problem::none;
+    if (problem != ParameterDocument::Problem::none)
+        tell ("Could not load \"" + file.getFileName() + "\": " + ParameterDocument::describe (problem));
 
     // Also after a cancel: the box shows the preset again, so "Load Custom Preset..." can be
     // chosen once more.
     refreshPresetName();
-    if (file != juce::File())
+    if (chosen && problem == ParameterDocument::Problem::none)
         postRefreshAfterPresetChange (true);
 }
 
@@ -245,10 +257,46 @@ void PresetBar::savePresetChosen (const juce::File& file)
     if (! isEditorShowing() || file == juce::File())
         return;
 
-    // Given as chosen: the manager adds the extension itself and will not silently replace
-    // another existing file under the extended name.
-    presetManager.savePresetToFile (file);
+    // The dialog asked about replacing the name as typed. When the saved file gets an extension
+    // that name lacked, it could not have asked about the file that is really replaced.
+    const auto target = PresetManager::presetFileFor (file);
+    if (target == file || ! target.exists())
+    {
+        writePreset (target);
+        return;
+    }
+
+    auto answered = [this, target] (bool replace) {
+        if (! isEditorShowing())
+            return;
+        if (replace)
+            writePreset (target);
+        else
+            tell ("Not saved: \"" + target.getFileName() + "\" was kept");
+    };
+    if (askToReplace == nullptr)
+    {
+        answered (false);
+        return;
+    }
+    askToReplace (target, [this, answered, alive = juce::Component::SafePointer<juce::Component> (&presetBox)] (bool replace) {
+        if (alive != nullptr)
+            post ([answered, replace] { answered (replace); });
+    });
+}
+
+void PresetBar::writePreset (const juce::File& target)
+{
+    // The box names a preset only once its file is written.
+    if (! presetManager.savePresetToFile (target))
+        tell ("Could not save \"" + target.getFileName() + "\": " + ParameterDocument::describe (ParameterDocument::Problem::couldNotWrite));
     refreshPresetName();
+}
+
+void PresetBar::tell (const juce::String& message)
+{
+    if (showMessage != nullptr)
+        showMessage (message);
 }
 
 //==============================================================================

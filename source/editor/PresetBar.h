@@ -44,6 +44,15 @@ public:
     // replaceable so that tests can answer in place of a user.
     std::function<void (juce::FileChooser&, const ChooserRequest&, ChooserDone)> launchChooser;
 
+    // Asks whether an existing preset file may be replaced and reports the answer; replaceable
+    // so that tests can answer. Used when the save dialog could not ask: the name typed there
+    // lacked the extension that the saved file gets.
+    using ReplaceAnswer = std::function<void (bool replace)>;
+    std::function<void (const juce::File& existing, ReplaceAnswer)> askToReplace;
+
+    // Shows a short message in the window: a refused load or a save that did not happen.
+    std::function<void (const juce::String&)> showMessage;
+
     juce::TextButton& getMenuButton() noexcept { return menuButton; }
     juce::TextButton& getSaveButton() noexcept { return savePresetButton; }
     juce::ComboBox& getPresetBox() noexcept { return presetBox; }
@@ -83,6 +92,8 @@ private:
     // Runs work at a later turn of the message loop, only while this bar still exists.
     void post (std::function<void()> work);
     void postRefreshAfterPresetChange (bool onlyWhileShowing);
+    void writePreset (const juce::File& target);
+    void tell (const juce::String& message);
     void refreshAfterReset();
 
     juce::Component& editor;

@@ -107,12 +107,32 @@ bool ParameterDocument::hasSafeStructure (const char* text, size_t numBytes)
     return true;
 }
 
+juce::String ParameterDocument::describe (Problem problem)
+{
+    switch (problem)
+    {
+        case Problem::notAPreset:    return "not a preset";
+        case Problem::tooLarge:      return "too large";
+        case Problem::unreadable:    return "unreadable";
+        case Problem::couldNotWrite: return "could not write";
+        case Problem::none:          break;
+    }
+    return {};
+}
+
 std::unique_ptr<juce::XmlElement> ParameterDocument::parse (const void* utf8, size_t numBytes, const juce::Identifier& rootType)
 {
-    if (utf8 == nullptr || numBytes == 0 || numBytes > (size_t) maxDocumentBytes)
+    const auto* text = static_cast<const char*> (utf8);
+    // Some editors start UTF-8 text with a byte-order mark; the document itself begins after it.
+    if (text != nullptr && startsWith (text, numBytes, 0, "\xef\xbb\xbf"))
+    {
+        text += 3;
+        numBytes -= 3;
+    }
+
+    if (text == nullptr || numBytes == 0 || numBytes > (size_t) maxDocumentBytes)
         return {};
 
-    const auto* text = static_cast<const char*> (utf8);
     // Text that is not UTF-8 would be read as something else than it says, and saved back
     // as a document that no longer parses.
     if (! juce::CharPointer_UTF8::isValidString (text, (int) numBytes) || ! hasSafeStructure (text, numBytes))
@@ -125,24 +145,37 @@ std::unique_ptr<juce::XmlElement> ParameterDocument::parse (const void* utf8, si
     return element;
 }
 
-std::unique_ptr<juce::XmlElement> ParameterDocument::readFile (const juce::File& file, const juce::Identifier& rootType)
+std::unique_ptr<juce::XmlElement> ParameterDocument::readFile (const juce::File& file, const juce::Identifier& rootType, Problem& problem)
 {
+    problem = Problem::unreadable;
     if (! isRegularFile (file))
         return {};
     const auto size = file.getSize();
+    problem = size > maxDocumentBytes ? Problem::tooLarge : Problem::notAPreset;
     if (size <= 0 || size > maxDocumentBytes)
         return {};
 
     juce::FileInputStream stream (file);
+    problem = Problem::unreadable;
     if (! stream.openedOk())
         return {};
 
     // The file may have grown since it was measured: never read more than the cap allows.
     juce::MemoryBlock bytes;
     stream.readIntoMemoryBlock (bytes, maxDocumentBytes + 1);
+    problem = Problem::tooLarge;
     if (bytes.getSize() > (size_t) maxDocumentBytes)
         return {};
-    return parse (bytes.getData(), bytes.getSize(), rootType);
+
+    auto document = parse (bytes.getData(), bytes.getSize(), rootType);
+    problem = document != nullptr ? Problem::none : Problem::notAPreset;
+    return document;
+}
+
+std::unique_ptr<juce::XmlElement> ParameterDocument::readFile (const juce::File& file, const juce::Identifier& rootType)
+{
+    Problem ignored;
+    return readFile (file, rootType, ignored);
 }
 
 std::unique_ptr<juce::XmlElement> ParameterDocument::readContainer (const void* data, int sizeInBytes, const juce::Identifier& rootType)
@@ -253,15 +286,21 @@ bool ParameterDocument::apply (juce::AudioProcessorValueTreeState& tree, const j
     }
 
     // Parameters the document does not name keep their values. Naming them with their current
-    // values keeps the tree from resetting them when it reconnects its parameters.
+    // values keeps the tree from resetting them when it reconnects its parameters. They go in
+    // ID order, where a fresh tree has them, so a saved document does not depend on the order
+    // in which the host happens to list the parameters.
+    juce::StringArray unnamed;
     for (auto* parameter : tree.processor.getParameters())
+        if (const auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            if (named.count (ranged->paramID) == 0 && tree.getParameter (ranged->paramID) != nullptr)
+                unnamed.add (ranged->paramID);
+    unnamed.sort (false);
+
+    for (const auto& id : unnamed)
     {
-        const auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
-        if (ranged == nullptr || named.count (ranged->paramID) != 0 || tree.getParameter (ranged->paramID) == nullptr)
-            continue;
         juce::ValueTree child ("PARAM");
-        child.setProperty (idAttribute, ranged->paramID, nullptr);
-        child.setProperty (valueAttribute, currentValue (ranged->paramID), nullptr);
+        child.setProperty (idAttribute, id, nullptr);
+        child.setProperty (valueAttribute, currentValue (id), nullptr);
         state.appendChild (child, nullptr);
     }
 

@@ -16,11 +16,18 @@ public:
     // A real document is two levels deep.
     static constexpr int maxNestingDepth = 8;
 
-    // Parses UTF-8 text held in memory. Null when the text is refused, does not parse, or its
-    // root tag is not rootType (compared without regard to case).
+    // Why a preset file was not read or written, for the message the user sees.
+    enum class Problem { none, notAPreset, tooLarge, unreadable, couldNotWrite };
+    // "not a preset", "too large", "unreadable", "could not write"; empty for none.
+    static juce::String describe (Problem);
+
+    // Parses UTF-8 text held in memory; a leading byte-order mark is skipped. Null when the text
+    // is refused, does not parse, or its root tag is not rootType (compared without regard to case).
     static std::unique_ptr<juce::XmlElement> parse (const void* utf8, size_t numBytes, const juce::Identifier& rootType);
 
-    // Reads a regular file of at most maxDocumentBytes and parses it as above.
+    // Reads a regular file of at most maxDocumentBytes and parses it as above; on refusal,
+    // problem says why.
+    static std::unique_ptr<juce::XmlElement> readFile (const juce::File& file, const juce::Identifier& rootType, Problem& problem);
     static std::unique_ptr<juce::XmlElement> readFile (const juce::File& file, const juce::Identifier& rootType);
 
     // The host-state container ("VC2!", length, one-line text, zero byte).
@@ -32,8 +39,9 @@ public:
     static bool writeFile (const juce::XmlElement& document, const juce::File& target);
 
     // Makes the document the tree's new state. Parameters whose values differ change (and
-    // notify), parameters the document does not name keep their values, and a value that is
-    // not a finite number counts as not named. The tree keeps its own type whatever the case
+    // notify), parameters the document does not name keep their values (and follow the named
+    // ones in ID order, as in a fresh tree), and a value that is not a finite number counts as
+    // not named. The tree keeps its own type whatever the case
     // of the document's root tag. False (and nothing changed) when the document is unusable.
     static bool apply (juce::AudioProcessorValueTreeState& tree, const juce::XmlElement& document);
 

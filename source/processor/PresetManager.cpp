@@ -1,6 +1,5 @@
 #include "PresetManager.h"
 #include "PLTrellionAudioProcessor.h"
-#include "ParameterDocument.h"
 #include "TrellionBinaryData.h"
 #include <algorithm>
 
@@ -66,20 +65,27 @@ void PresetManager::loadFactoryPreset (int index)
     setCurrentPresetIndexParameter (index);
 }
 
-void PresetManager::loadPresetFromFile (const juce::File& file)
+ParameterDocument::Problem PresetManager::loadPresetFromFile (const juce::File& file)
 {
     if (! file.hasFileExtension (presetExtension))
-        return;
+        return ParameterDocument::Problem::notAPreset;
 
-    auto xml = ParameterDocument::readFile (file, processor.parameters.state.getType());
+    auto problem = ParameterDocument::Problem::none;
+    auto xml = ParameterDocument::readFile (file, processor.parameters.state.getType(), problem);
     if (xml == nullptr)
-        return;
+        return problem;
 
     applyPresetXml (std::move (xml));
     setCurrentPresetName (file.getFileNameWithoutExtension());
     currentPresetIndex = -1;
     setPresetFolderFromFile (file);
     setCurrentPresetIndexParameter (-1);
+    return ParameterDocument::Problem::none;
+}
+
+juce::File PresetManager::presetFileFor (const juce::File& chosen)
+{
+    return chosen.hasFileExtension (presetExtension) ? chosen : chosen.withFileExtension (presetExtension);
 }
 
 bool PresetManager::savePresetToFile (const juce::File& file)
@@ -91,11 +97,7 @@ bool PresetManager::savePresetToFile (const juce::File& file)
     if (xml == nullptr)
         return false;
 
-    const auto target = file.hasFileExtension (presetExtension) ? file : file.withFileExtension (presetExtension);
-    // The user confirmed replacing the file they picked, not one whose name we made up.
-    if (target != file && target.exists())
-        return false;
-
+    const auto target = presetFileFor (file);
     if (! ParameterDocument::writeFile (*xml, target))
         return false;
 

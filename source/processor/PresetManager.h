@@ -3,6 +3,7 @@
 #include <vector>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include "FactoryPreset.h"
+#include "ParameterDocument.h"
 
 class PLTrellionAudioProcessor;
 
@@ -22,9 +23,12 @@ public:
     static std::vector<FactoryPreset> getEmbeddedFactoryPresets();
 
     void loadFactoryPreset (int index);
-    void loadPresetFromFile (const juce::File& file);
-    // False when nothing was written: the write failed, or forcing the ".trlp" extension would
-    // have replaced an existing file the user did not pick.
+    // What kept the file from loading, or none when it loaded.
+    ParameterDocument::Problem loadPresetFromFile (const juce::File& file);
+    // The file a save of the chosen file writes: the chosen one, with ".trlp" when it lacks it.
+    static juce::File presetFileFor (const juce::File& chosen);
+    // Writes presetFileFor (file), replacing a file that is there: asking first is the caller's
+    // part. False when nothing was written.
     bool savePresetToFile (const juce::File& file);
     void selectDefaultPreset();
     void selectPreviousPreset();

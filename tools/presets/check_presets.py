@@ -4,19 +4,22 @@
     check_presets.py [PRESET_DIR]     default: source/resources/presets
 
 Counts (pages, modules switched on, Refresh follow, sweeps), the sample entries, the three
-text layouts, sizes and value ranges. Exits non-zero with a list of failures."""
+text layouts, sizes, value ranges and the spelling of every value: the parameter tree's own
+(number_text.tree_text), or in entries 111-250 a plain number with at most two decimals.
+Exits non-zero with a list of failures."""
 
 import collections
 import os
 import re
-import struct
 import sys
 
 import parameters as P
+from number_text import float32 as f32, tree_text
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TINY = '-5.364418029785156e-7'
 LINE = re.compile(r'  <PARAM id="([A-Za-z]+)" value="([^"]*)"/>')
+SHORT = re.compile(r'-?[0-9]+\.[0-9]{1,2}')
 
 PAGES = {1: 172, 2: 27, 3: 27, 4: 9, 5: 1, 6: 5, 7: 7, 8: 2}
 MODULES_ON = {0: 29, 1: 131, 2: 66, 3: 13, 4: 7, 5: 4}
@@ -46,10 +49,6 @@ SAMPLES = {
                             'vinylAgeRange': 57.24, 'vinylMix': 18.19, 'vinylMixRange': 18.19,
                             'stutterTimeBpm': 13, 'refreshTimeBpm': 13},
 }
-
-
-def f32(x):
-    return struct.unpack('<f', struct.pack('<f', float(x)))[0]
 
 
 def is_io(pid):
@@ -124,6 +123,8 @@ def main():
             except ValueError:
                 check.expect(False, f'{name}: {pid}={value!r} is not a number')
                 continue
+            check.expect(value == tree_text(number_value) or (number > 110 and SHORT.fullmatch(value) is not None),
+                         f'{name}: {pid}={value} is not spelled as the parameter tree spells it')
             param = table[pid]
             check.expect(param.minimum <= number_value <= param.maximum or (value == TINY and is_io(pid)),
                          f'{name}: {pid}={value} out of range')

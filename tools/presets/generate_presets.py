@@ -11,10 +11,10 @@ Values for the modules a recipe switches on are drawn from a generator seeded pe
 import json
 import os
 import random
-import struct
 import sys
 
 import parameters as P
+from number_text import float32, tree_text
 
 SEED = 7319
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -42,26 +42,14 @@ ON_RANGES = {
 }
 
 
-def float32(x):
-    return struct.unpack('<f', struct.pack('<f', float(x)))[0]
-
-
-def tree_text(x):
-    """A single-precision value widened to double, as the parameter tree writes it."""
-    x = float32(x)
-    if x == int(x) and abs(x) < 1e6:
+def short_text(x):
+    """A value with at most two decimals as its shortest decimal ("83.87", "0.3"); any other
+    value as the parameter tree writes it."""
+    x = float(x)
+    if x == int(x):
         return '%d.0' % int(x)
     text = repr(x)
-    if 'e' in text:
-        mantissa, exponent = text.split('e')
-        text = mantissa + 'e' + str(int(exponent))
-    return text
-
-
-def short_text(x):
-    """The shortest decimal that reads back as the same double (two-decimal values stay short)."""
-    x = float(x)
-    return '%d.0' % int(x) if x == int(x) else repr(x)
+    return text if 'e' not in text and len(text.split('.')[1]) <= 2 else tree_text(x)
 
 
 def kind_of(number):

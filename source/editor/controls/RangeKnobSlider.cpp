@@ -178,17 +178,37 @@ void RangeKnobSlider::mouseDoubleClick (const juce::MouseEvent& e)
     repaint();
 }
 
+RangeKnobSlider::RangeArc RangeKnobSlider::currentArc() const
+{
+    auto* main = mainParameter();
+    auto* range = rangeParameter();
+    if (main == nullptr || range == nullptr)
+        return {};
+    return { true, main->getValue(), range->getValue() };
+}
+
+void RangeKnobSlider::repaintIfRangeMoved()
+{
+    if (! paintedArc.has_value() || ! (*paintedArc == currentArc()))
+        repaint();
+}
+
 void RangeKnobSlider::paint (juce::Graphics& g)
 {
     juce::Slider::paint (g);
 
-    auto* main = mainParameter();
-    auto* range = rangeParameter();
-    if (main == nullptr || range == nullptr)
+    // A paint clipped to part of the knob leaves the rest as it was: only a whole one counts.
+    const auto drawn = currentArc();
+    if (g.getClipBounds().contains (getLocalBounds()))
+        paintedArc = drawn;
+    else
+        paintedArc.reset();
+
+    if (! drawn.shown)
         return;
 
-    const auto v = main->getValue();
-    const auto r = range->getValue();
+    const auto v = drawn.value;
+    const auto r = drawn.range;
     if (std::abs (v - r) <= sameValueTolerance)
         return;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include "HoverableSlider.h"
 
@@ -31,7 +32,21 @@ public:
     void mouseDoubleClick (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
 
+    // The host, presets and automation move the Range twin without touching the knob: repaints
+    // when the value or the Range differs from what the last whole paint drew. The editor's
+    // timer calls it.
+    void repaintIfRangeMoved();
+
 private:
+    // The parameter values the Range marker and arc are drawn from; no arc without both.
+    struct RangeArc
+    {
+        bool shown = false;
+        float value = 0.0f, range = 0.0f;
+        bool operator== (const RangeArc& o) const noexcept { return shown == o.shown && value == o.value && range == o.range; }
+    };
+    RangeArc currentArc() const;
+
     juce::RangedAudioParameter* mainParameter() const;
     // The twin, only when the knob's own parameter exists too; without both the knob is plain.
     juce::RangedAudioParameter* rangeParameter() const;
@@ -44,6 +59,8 @@ private:
     bool rangeDragging = false;
     bool rangeOnValue = true;
     juce::Point<float> lastDragPosition;
+    // Empty until a paint covered the whole knob.
+    std::optional<RangeArc> paintedArc;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RangeKnobSlider)
 };

@@ -19,7 +19,7 @@ VUMeter::~VUMeter()
     stopTimer();
 }
 
-void VUMeter::setLevel (float newLevel) noexcept
+void VUMeter::setLevel (float newLevel)
 {
     // A non-finite level (NaN audio from the host) would otherwise stick in the peak for good.
     if (! std::isfinite (newLevel) || newLevel < 0.0f)
@@ -31,6 +31,7 @@ void VUMeter::setLevel (float newLevel) noexcept
         peak.exchange (newLevel);
         holdCounter.exchange (peakHoldTicks);
     }
+    repaintIfSegmentsMoved();
 }
 
 void VUMeter::setScale (float newScale)
@@ -56,6 +57,20 @@ void VUMeter::timerCallback()
         holdCounter.exchange (holdCounter.load() - 1);
     else
         peak.exchange (juce::jmax (level.load(), peak.load() * peakFallFactor));
+    repaintIfSegmentsMoved();
+}
+
+VUMeter::Segments VUMeter::getSegments() const noexcept
+{
+    return { levelToSegments (level.load()), juce::jlimit (0, numSegments - 1, levelToSegments (peak.load())) };
+}
+
+void VUMeter::repaintIfSegmentsMoved()
+{
+    const auto segments = getSegments();
+    if (segments == shownSegments)
+        return;
+    shownSegments = segments;
     repaint();
 }
 
@@ -77,8 +92,7 @@ void VUMeter::paint (juce::Graphics& g)
 {
     const float height = (float) getHeight();
     const float spacing = height / (float) numSegments;
-    const int lit = levelToSegments (level.load());
-    const int peakIndex = juce::jlimit (0, numSegments - 1, levelToSegments (peak.load()));
+    const auto [lit, peakIndex] = getSegments();
 
     for (int i = 0; i < numSegments; ++i)
     {
