@@ -179,3 +179,40 @@ TEST (ModuleFrame, ModulatedValueAndProgress)
     EXPECT_EQ (getModuleTitle (24), "UNKNOWN");
     EXPECT_EQ (getModuleTitle (-1), "UNKNOWN");
 }
+
+// Switching a module on mid-slice glides in: its smoothers start from the values before the
+// edit. "sidechainMix" 0 -> 100 at slice position 478 with shape 3 ramps over the 50 ms
+// smoother instead of dropping between two samples, and ends where a module that was on from
+// the start is.
+TEST (ModuleActivation, SwitchingOnGlidesFromThePreviousValues)
+{
+    constexpr int editAt = 478, total = 6000;
+    auto render = [] (bool onFromTheStart)
+    {
+        PreparedProcessor p (48000.0, 512);
+        setParam (p.processor, "sidechainShape", 3.0f);
+        setParam (p.processor, "sidechainMixRange", 100.0f); // no sweep once on; the twin alone switches nothing on
+        if (onFromTheStart)
+            setParam (p.processor, "sidechainMix", 100.0f);
+        p.processor.prepareToPlay (48000.0, 512);
+
+        auto audio = constant (2, total, 0.5f);
+        juce::AudioBuffer<float> before (audio.getArrayOfWritePointers(), 2, 0, editAt);
+        juce::AudioBuffer<float> after (audio.getArrayOfWritePointers(), 2, editAt, total - editAt);
+        p.process (before);
+        setParam (p.processor, "sidechainMix", 100.0f);
+        EXPECT_TRUE (p.processor.engine.isModuleActive ((int) EffectModuleId::sidechain));
+        p.process (after);
+        return audio;
+    };
+
+    const auto glided = render (false);
+    const auto reference = render (true);
+    float largestStep = 0.0f;
+    for (int i = editAt - 1; i < editAt + 2400; ++i)
+        largestStep = std::max (largestStep, std::abs (glided.getSample (0, i + 1) - glided.getSample (0, i)));
+    EXPECT_LT (largestStep, 0.01f);
+    EXPECT_GT (glided.getSample (0, editAt), 0.4f);
+    for (int i = editAt + 1300; i < total; i += 50)
+        ASSERT_NEAR (glided.getSample (1, i), reference.getSample (1, i), 1.0e-6f) << i;
+}

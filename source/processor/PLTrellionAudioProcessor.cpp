@@ -12,13 +12,15 @@ float rms (const float* data, int numSamples) noexcept
 {
     if (numSamples <= 0)
         return 0.0f;
-    double sum = 0.0;
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const float sq = data[i] * data[i];
-        sum += (double) sq;
-    }
-    return (float) std::sqrt (sum / (double) numSamples);
+    // Four running sums, so the additions do not wait on each other.
+    double sums[4] {};
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+        for (int k = 0; k < 4; ++k)
+            sums[k] += (double) (data[i + k] * data[i + k]);
+    for (; i < numSamples; ++i)
+        sums[0] += (double) (data[i] * data[i]);
+    return (float) std::sqrt ((sums[0] + sums[1] + sums[2] + sums[3]) / (double) numSamples);
 }
 
 // The listening order: the globals in their own order, then the module parameters.

@@ -2,9 +2,10 @@
 
 void BiquadStage::prepare()
 {
-    // Identity biquad: the storage every later design is copied into, and a second-order state.
-    filter.coefficients = new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-    filter.reset();
+    // Identity biquad: the storage every later design is normalised in, and a second-order state.
+    storage = new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+    c = { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f };
+    reset();
     designedOrder = 2;
 }
 
@@ -21,24 +22,24 @@ void BiquadStage::setFirstOrder (const FirstOrder& design) noexcept
 void BiquadStage::write (const SecondOrder& design, int order) noexcept
 {
     // Same size as the storage made in prepare(), so the copy never reallocates.
-    *filter.coefficients = design;
+    if (storage == nullptr)
+        return;
+    *storage = design;
+    const float* raw = storage->getRawCoefficients();
+    std::copy (raw, raw + c.size(), c.begin());
     if (order != designedOrder)
     {
         designedOrder = order;
-        filter.reset();
+        reset();
     }
 }
 
 void BiquadStage::copyDesign (const BiquadStage& other) noexcept
 {
-    // Both storages were made alike in prepare(), so the raw coefficients copy one to one.
-    auto& mine = filter.coefficients->coefficients;
-    const auto& theirs = other.filter.coefficients->coefficients;
-    for (int i = 0; i < juce::jmin (mine.size(), theirs.size()); ++i)
-        mine.getReference (i) = theirs.getUnchecked (i);
+    c = other.c;
     if (other.designedOrder != designedOrder)
     {
         designedOrder = other.designedOrder;
-        filter.reset();
+        reset();
     }
 }

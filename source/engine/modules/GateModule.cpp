@@ -8,32 +8,27 @@ constexpr int releaseSlot = slotOf (ParamIndex::gateRelease);
 constexpr float levelFloor = 1.0e-8f;
 }
 
-bool GateModule::LevelTest::isAbove (float level, float thresholdDb) noexcept
+void GateModule::LevelTest::setThresholdRange (float lowDb, float highDb) noexcept
 {
-    return gainToDecibels (level, levelFloor) > thresholdDb;
-}
-
-void GateModule::LevelTest::setThreshold (float thresholdDb) noexcept
-{
-    if (valid && thresholdDb == threshold)
+    if (valid && lowDb == low && highDb == high)
         return;
-    // Levels more than 0.01 dB away from the threshold give the same answer as the dB test
-    // whatever the rounding of log10; only the narrow band between needs the test itself.
-    threshold = thresholdDb;
-    surelyBelow = (float) std::pow (10.0, ((double) thresholdDb - 0.01) / 20.0);
-    surelyAbove = (float) std::pow (10.0, ((double) thresholdDb + 0.01) / 20.0);
+    // 0.01 dB from the range is far beyond any rounding of log10 or of these bounds.
+    low = lowDb;
+    high = highDb;
+    surelyBelow = (float) std::pow (10.0, ((double) lowDb - 0.01) / 20.0);
+    surelyAbove = (float) std::pow (10.0, ((double) highDb + 0.01) / 20.0);
     valid = true;
 }
 
-bool GateModule::LevelTest::isAbove (float level) const noexcept
+bool GateModule::LevelTest::isAbove (float level, float thresholdDb) const noexcept
 {
     if (level <= levelFloor)
-        return -100.0f > threshold;
+        return -100.0f > thresholdDb;
     if (level < surelyBelow)
         return false;
     if (level > surelyAbove)
         return true;
-    return isAbove (level, threshold);
+    return gainToDecibels (level, levelFloor) > thresholdDb;
 }
 
 void GateModule::prepare (const juce::dsp::ProcessSpec& spec)
@@ -80,14 +75,21 @@ float GateModule::runEnvelope (float xin, int channel, bool open, float attackMs
 void GateModule::process (const ModuleRun& run) noexcept
 {
     const Knob threshold = frame.knob (thresholdSlot), attack = frame.knob (attackSlot), release = frame.knob (releaseSlot);
-    if (! threshold.sweeps)
-        levelTest.setThreshold (threshold.value);
+
+    // The threshold moves monotonically along a run: its ends bound it.
+    float first = threshold.value, last = threshold.value;
+    if (threshold.sweeps && run.numSamples > 0)
+    {
+        const RunProgress progress (frame.getFollowMode(), run.start);
+        first = threshold.at (progress.at (0));
+        last = threshold.at (progress.at (run.numSamples - 1));
+    }
+    levelTest.setThresholdRange (std::min (first, last), std::max (first, last));
 
     frame.processRun<MixLaw::dryCrossfadeClamped> (run.limitChannels (2), threshold.sweeps || attack.sweeps || release.sweeps,
         [&] (float xin, int channel, int, float p) noexcept
         {
-            const float level = std::abs (xin);
-            const bool open = threshold.sweeps ? LevelTest::isAbove (level, threshold.at (p)) : levelTest.isAbove (level);
+            const bool open = levelTest.isAbove (std::abs (xin), threshold.at (p));
             return runEnvelope (xin, channel, open, attack.at (p), release.at (p));
         });
 }

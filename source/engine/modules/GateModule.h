@@ -23,16 +23,16 @@ public:
     float getEnvelope (int channel) const noexcept { return envelope[(size_t) (channel & 1)]; }
 
     // Whether a gained input level lies above a threshold in dB, measured as the level in dB
-    // would be. A still threshold is turned into levels once, so most samples need no log.
+    // would be. For thresholds within a known range, levels well away from it are decided
+    // without the log; only the narrow band around the range needs it.
     class LevelTest
     {
     public:
-        static bool isAbove (float level, float thresholdDb) noexcept;
-        void setThreshold (float thresholdDb) noexcept;
-        bool isAbove (float level) const noexcept;
+        void setThresholdRange (float lowDb, float highDb) noexcept;
+        bool isAbove (float level, float thresholdDb) const noexcept;
 
     private:
-        float threshold = 0.0f, surelyBelow = 0.0f, surelyAbove = 0.0f;
+        float low = 0.0f, high = 0.0f, surelyBelow = 0.0f, surelyAbove = 0.0f;
         bool valid = false;
     };
 

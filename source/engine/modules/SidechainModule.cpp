@@ -60,7 +60,7 @@ float SidechainModule::readShape (int shapeIndex, int pos, int len) const noexce
     if (n < 1 || len <= 0)
         return 1.0f;
 
-    const float phase = (float) (pos % len) / (float) len;
+    const float phase = (float) (pos < len ? pos : pos % len) / (float) len;
     const float t = (float) n * phase;
     const int i0 = (int) std::floor (t);
     const float frac = t - (float) i0;
