@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
-#include <atomic>
-#include <thread>
+#include "BackgroundLoad.h"
 #include "editor/PLTrellionAudioProcessorEditor.h"
 #include "processor/PLTrellionAudioProcessor.h"
 
@@ -23,29 +22,8 @@ TEST (EditorLifetime, OpenAndCloseUnderLoad)
 {
     PLTrellionAudioProcessor processor;
     processor.prepareToPlay (48000.0, 256);
-    std::atomic<bool> stop { false };
-
-    std::thread audio ([&] {
-        juce::AudioBuffer<float> block (2, 256);
-        juce::MidiBuffer midi;
-        while (! stop.load())
-        {
-            for (int c = 0; c < 2; ++c)
-                for (int i = 0; i < block.getNumSamples(); ++i)
-                    block.setSample (c, i, 0.25f * std::sin ((float) i * 0.05f));
-            processor.processBlock (block, midi);
-        }
-    });
-
-    std::thread automation ([&] {
-        const char* ids[] { "pageNum", "input", "mix", "gateThreshold", "gateThresholdRange", "stutterSync", "sidechainVol",
-                            "refreshSync", "stutterTimeFree", "refreshTimeBpm", "currentPresetIndex" };
-        juce::Random random (42);
-        while (! stop.load())
-            for (auto* id : ids)
-                if (auto* p = processor.parameters.getParameter (id))
-                    p->setValueNotifyingHost (random.nextFloat());
-    });
+    const BackgroundLoad load (processor, { "pageNum", "input", "mix", "gateThreshold", "gateThresholdRange", "stutterSync", "sidechainVol",
+                                            "refreshSync", "stutterTimeFree", "refreshTimeBpm", "currentPresetIndex" }, 42);
 
     for (int i = 0; i < 100; ++i)
     {
@@ -60,8 +38,4 @@ TEST (EditorLifetime, OpenAndCloseUnderLoad)
         editor.reset();
         dispatchPendingMessages();
     }
-
-    stop.store (true);
-    audio.join();
-    automation.join();
 }

@@ -77,10 +77,19 @@ constexpr float meterWidth = 10.15f;
 constexpr float meterHeight = 209.85f;
 constexpr float meterGap = 2.0f;
 
-// FX-module popup picture: panel, close mark, title and the first control row.
+// FX-module popup picture: panel, close mark, title and the control rows. A row is a name
+// label, the control and a value label side by side, the three parted by two gaps that stay
+// fxPopupRowGapPixels wide at every size; the block of rows is centred on the design's width.
 constexpr Box fxPopupPanel { 140.0f, 130.0f, 520.0f, 440.0f };
 constexpr Box fxPopupCloseButton { 600.0f, 150.0f, 25.0f, 25.0f };
 constexpr Box fxPopupTitle { 275.0f, 150.0f, 250.0f, 24.0f };
+constexpr float fxPopupRowTop = 190.0f;
+constexpr float fxPopupRowStep = 35.0f;
+constexpr float fxPopupRowHeight = 30.0f;
+constexpr float fxPopupLabelWidth = 120.0f;
+constexpr float fxPopupControlWidth = 180.0f;
+constexpr int fxPopupRowGapPixels = 10;
+constexpr int fxPopupMaxRows = 6;
 
 // AI GEN popup picture.
 constexpr Box aiGenPopupPanel { 150.0f, 100.0f, 500.0f, 400.0f };

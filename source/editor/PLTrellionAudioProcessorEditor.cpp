@@ -39,6 +39,10 @@ PLTrellionAudioProcessorEditor::PLTrellionAudioProcessorEditor (PLTrellionAudioP
 
     progressOverlay.setComponentID ("progressOverlay");
     addAndMakeVisible (progressOverlay);
+
+    fxModulePopup = std::make_unique<FxModulePopup> (this, &parameters);
+    fxModulePopup->setComponentID ("fxModulePopup");
+    hostPopup (*fxModulePopup);
 }
 
 PLTrellionAudioProcessorEditor::~PLTrellionAudioProcessorEditor()
@@ -533,10 +537,13 @@ void PLTrellionAudioProcessorEditor::openPopupOverEditor (juce::Component& popup
     repaint();
 }
 
-void PLTrellionAudioProcessorEditor::onGearClicked (int)
+void PLTrellionAudioProcessorEditor::onGearClicked (int slot)
 {
-    // The FX-module popup for the slot opens here once it is hosted: its showForSlot hides the
-    // main controls, then openPopupOverEditor lays it over the window.
+    // showForSlot hides the main controls; the popup then lies over the whole window.
+    if (fxModulePopup == nullptr)
+        return;
+    fxModulePopup->showForSlot (slot);
+    openPopupOverEditor (*fxModulePopup);
 }
 
 void PLTrellionAudioProcessorEditor::onAiGenClicked()

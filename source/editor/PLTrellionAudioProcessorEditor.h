@@ -8,6 +8,7 @@
 #include "../parameters/ParamIDs.h"
 #include "DesignScale.h"
 #include "FreezeStatus.h"
+#include "FxModulePopup.h"
 #include "PageControls.h"
 #include "PresetBar.h"
 #include "../processor/PresetManager.h"
@@ -185,6 +186,9 @@ private:
     ScaledSkinCache skinCache;
     const std::atomic<float>* pageNumValue = parameters.getRawParameterValue (ParamIDs::pageNum);
     std::vector<juce::Component::SafePointer<juce::Component>> hostedPopups;
+
+    // Edits the module of a slot in detail; opened by the slot's gear button.
+    std::unique_ptr<FxModulePopup> fxModulePopup;
 
     // Above every other child.
     ProgressIndicator progressOverlay;

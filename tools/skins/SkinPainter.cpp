@@ -430,6 +430,18 @@ void SkinPainter::paintFxPopup (juce::Graphics& g) const
     paintPopupFrame (g, panel, rect (L::fxPopupCloseButton));
     g.setColour (ink.withAlpha (0.15f));
     g.fillRect (panel.getX() + 30.0f, L::fxPopupTitle.bottom() + 6.0f, panel.getWidth() - 60.0f, 0.8f);
+
+    // A faint rule between row places: the rows (name, control, read-out) are centred on the
+    // design's width and start at fxPopupRowTop, one every fxPopupRowStep.
+    const auto rowsWidth = L::fxPopupControlWidth + 2.0f * (L::fxPopupLabelWidth + (float) L::fxPopupRowGapPixels);
+    const auto rowsLeft = (L::designWidth - rowsWidth) * 0.5f;
+    const auto gap = L::fxPopupRowStep - L::fxPopupRowHeight;
+    g.setColour (ink.withAlpha (0.07f));
+    for (int row = 0; row < L::fxPopupMaxRows - 1; ++row)
+    {
+        const auto y = L::fxPopupRowTop + (float) row * L::fxPopupRowStep + L::fxPopupRowHeight + gap * 0.5f;
+        g.fillRect (rowsLeft, y - 0.3f, rowsWidth, 0.6f);
+    }
 }
 
 void SkinPainter::paintAiGenPopup (juce::Graphics& g) const

@@ -1,0 +1,188 @@
+#include "PopupRangeSlider.h"
+#include <vector>
+#include "PopupSliderDrawing.h"
+#include "../ValueText.h"
+
+namespace
+{
+// How a popup read-out shows a value. The rules are tried in order; the first whose parts match
+// the parameter ID (whole, or anywhere in it) decides.
+enum class Unit
+{
+    none,
+    onOff,
+    decibels,
+    seconds,
+    hertz,
+    milliseconds,
+    percent
+};
+
+struct UnitRule
+{
+    bool wholeId;
+    std::vector<const char*> parts;
+    Unit unit;
+};
+
+const std::vector<UnitRule>& unitRules()
+{
+    static const std::vector<UnitRule> rules {
+        { true, { "delayFeedback", "delayFeedbackRange" }, Unit::none },
+        { true, { "delayPingPong", "delayPingPongDirection" }, Unit::onOff },
+        { true, { "delayInput", "delayOutput" }, Unit::decibels },
+        { true, { "reverbTail" }, Unit::seconds },
+        { false, { "freq", "Freq" }, Unit::hertz },
+        { false, { "time", "Time", "delay", "Delay", "attack", "Attack", "release", "Release" }, Unit::milliseconds },
+        { false, { "gain", "Gain", "vol", "Vol", "Input", "input", "Output", "output" }, Unit::decibels },
+        { false, { "mix", "Mix", "depth", "Depth", "tone", "Tone", "warmth", "Warmth", "flutter", "Flutter", "diffuse", "Diffuse" },
+          Unit::percent },
+    };
+    return rules;
+}
+
+Unit unitOf (const juce::String& paramId)
+{
+    for (const auto& rule : unitRules())
+        for (auto* part : rule.parts)
+            if (rule.wholeId ? paramId == part : paramId.contains (part))
+                return rule.unit;
+    return Unit::none;
+}
+
+const char* suffixOf (Unit unit)
+{
+    switch (unit)
+    {
+        case Unit::decibels: return " dB";
+        case Unit::seconds: return " s";
+        case Unit::hertz: return " Hz";
+        case Unit::milliseconds: return " ms";
+        case Unit::percent: return " %";
+        case Unit::none:
+        case Unit::onOff: break;
+    }
+    return "";
+}
+
+bool altIn (const juce::MouseEvent& e) { return e.mods.isAltDown(); }
+} // namespace
+
+PopupRangeSlider::PopupRangeSlider() : juce::Slider ("Range")
+{
+    setSliderStyle (juce::Slider::TwoValueHorizontal);
+    setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+}
+
+juce::String PopupRangeSlider::getValueText (double value, const juce::String& paramId)
+{
+    const auto unit = unitOf (paramId);
+    if (unit == Unit::onOff)
+        return value > 0.5 ? "On" : "Off";
+    // ms from 1000 read in s, Hz in kHz, and every dB value at or below -60 reads "-inf dB".
+    return ValueText::format (value, suffixOf (unit), ValueText::MinusInfinity::atOrBelow);
+}
+
+void PopupRangeSlider::setThumbs (double minimum, double maximum)
+{
+    // The maximum first: a two-value slider keeps its minimum at or below its maximum.
+    setMaxValue (maximum, juce::dontSendNotification);
+    setMinValue (minimum, juce::dontSendNotification);
+}
+
+void PopupRangeSlider::setValueAndRange (double value, double range)
+{
+    const auto clampedRange = juce::jlimit (getMinimum(), getMaximum(), range);
+    const auto clampedValue = juce::jlimit (getMinimum(), getMaximum(), value);
+    rangeValue = clampedRange;
+    setThumbs (clampedValue, juce::jmax (clampedRange, clampedValue));
+    showRange = std::abs (rangeValue - value) > 0.001;
+    repaint();
+}
+
+double PopupRangeSlider::valueAt (const juce::MouseEvent& e)
+{
+    const auto p = juce::jlimit (0.0, 1.0, (double) (e.x - 10) / (double) (getWidth() - 20));
+    return juce::jlimit (getMinimum(), getMaximum(), proportionOfLengthToValue (p));
+}
+
+void PopupRangeSlider::mouseEnter (const juce::MouseEvent& e)
+{
+    if (altIn (e))
+    {
+        showRange = true;
+        repaint();
+    }
+}
+
+void PopupRangeSlider::mouseDown (const juce::MouseEvent& e)
+{
+    altHeld = altIn (e);
+    rangeDragging = altHeld;
+    showRange = altHeld;
+
+    // The press puts the value under the pointer and leaves the Range where it is; nothing is
+    // written before the release.
+    if (! altHeld && isEnabled())
+    {
+        const auto v = valueAt (e);
+        setThumbs (v, juce::jmax (rangeValue, v));
+    }
+    repaint();
+}
+
+void PopupRangeSlider::mouseDrag (const juce::MouseEvent& e)
+{
+    const auto v = valueAt (e);
+    if (altIn (e) || altHeld)
+    {
+        showRange = true;
+        rangeValue = v;
+        setMaxValue (juce::jmax (rangeValue, getMinValue()), juce::dontSendNotification);
+    }
+    else
+    {
+        showRange = false;
+        setThumbs (v, juce::jmax (rangeValue, v));
+        rangeValue = v;
+    }
+    repaint();
+}
+
+void PopupRangeSlider::mouseUp (const juce::MouseEvent& e)
+{
+    if (! rangeDragging)
+    {
+        if (! altIn (e))
+        {
+            showRange = false;
+            repaint();
+        }
+        altHeld = false;
+    }
+    rangeDragging = false;
+
+    if (onDragEnd)
+        onDragEnd();
+}
+
+void PopupRangeSlider::mouseDoubleClick (const juce::MouseEvent&)
+{
+    if (onDoubleClick)
+        onDoubleClick();
+}
+
+void PopupRangeSlider::paint (juce::Graphics& g)
+{
+    const auto h = (float) getHeight();
+    const auto track = PopupSliderDrawing::trackFor ((float) getWidth(), h);
+    const auto valueX = track.xAt (valueToProportionOfLength (getMinValue()));
+    const auto rangeX = track.xAt (valueToProportionOfLength (rangeValue));
+
+    PopupSliderDrawing::paintTrack (g, track);
+    if (showRange)
+        PopupSliderDrawing::paintRangeBar (g, track, valueX, rangeX);
+    PopupSliderDrawing::paintThumb (g, track, valueX, h);
+    if (showRange)
+        PopupSliderDrawing::paintThumb (g, track, rangeX, h);
+}

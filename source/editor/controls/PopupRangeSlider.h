@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The FX-module popup's range knob: one horizontal control for a parameter and its Range twin.
+// The minimum thumb carries the value, the maximum thumb the larger of value and Range. A white
+// thumb shows the value; when the Range differs, a second thumb shows it, joined to the value
+// by a green bar (Range above) or a red one (below).
+//
+// A press puts the value under the pointer; a plain drag moves the value and brings the Range
+// along; a drag with Alt (held at the press or pressed during it) moves only the Range. The
+// thumbs move silently while the mouse is down; the release hands the result over once, through
+// onDragEnd, so a host records one gesture per parameter. A double click calls onDoubleClick.
+class PopupRangeSlider : public juce::Slider
+{
+public:
+    PopupRangeSlider();
+
+    // Puts value and Range (both in parameter units, clamped into the knob's range) on the
+    // thumbs without notification; the Range shows when it differs from the value.
+    void setValueAndRange (double value, double range);
+    double getRangeValue() const noexcept { return rangeValue; }
+    bool isShowingRange() const noexcept { return showRange; }
+
+    // The popup's read-out of a value of a parameter: the unit follows from the parameter ID.
+    static juce::String getValueText (double value, const juce::String& paramId);
+
+    std::function<void()> onDoubleClick;
+
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseDoubleClick (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+
+private:
+    // The value under the pointer: 10 pixels of margin at each end of the travel.
+    double valueAt (const juce::MouseEvent&);
+    void setThumbs (double minimum, double maximum);
+
+    bool altHeld = false;
+    bool showRange = false;
+    bool rangeDragging = false;
+    double rangeValue = 0.0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PopupRangeSlider)
+};
