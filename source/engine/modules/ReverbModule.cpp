@@ -24,6 +24,7 @@ void ReverbModule::prepare (const juce::dsp::ProcessSpec& spec)
 
     roomsize = damp = 0.5f;
     lastMix = -1.0f;
+    lastPreDelayMs = -1.0f; // the same time is another sample count at the new rate
     for (auto& side : allpasses)
         for (auto& a : side)
             a.setFeedback (0.5f);
@@ -109,23 +110,29 @@ float ReverbModule::runNetwork (float xin, int side) noexcept
         updateDamping();
     }
 
-    const int n = (int) (p * frame.sampleRate / 1000.0f);
-    if (n != lastPreDelaySamples)
+    if (p != lastPreDelayMs)
     {
-        lastPreDelaySamples = n;
-        preDelay.setDelay (n);
+        lastPreDelayMs = p;
+        const int n = (int) (p * frame.sampleRate / 1000.0f);
+        if (n != lastPreDelaySamples)
+        {
+            lastPreDelaySamples = n;
+            preDelay.setDelay (n);
+        }
     }
 
+    // Both banks take the same input; running them side by side gives two independent sums.
     const float v = preDelay.process (xin) * gain;
     std::array<float, 2> out {};
-    for (int s = 0; s < 2; ++s)
+    for (int i = 0; i < numCombs; ++i)
     {
-        float sum = 0.0f;
-        for (auto& c : combs[(size_t) s])
-            sum += c.process (v);
-        for (auto& a : allpasses[(size_t) s])
-            sum = a.process (sum);
-        out[(size_t) s] = sum;
+        out[0] += combs[0][(size_t) i].process (v);
+        out[1] += combs[1][(size_t) i].process (v);
+    }
+    for (int i = 0; i < numAllpasses; ++i)
+    {
+        out[0] = allpasses[0][(size_t) i].process (out[0]);
+        out[1] = allpasses[1][(size_t) i].process (out[1]);
     }
     return wet * out[(size_t) side] + xin * dry;
 }

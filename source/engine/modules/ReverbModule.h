@@ -38,6 +38,7 @@ private:
     float runNetwork (float xin, int side) noexcept;
 
     int lastPreDelaySamples = -1;
+    float lastPreDelayMs = -1.0f;
     float lastTail = -1.0f, lastPreDelay = -1.0f, lastDiffuse = -1.0f, lastMix = -1.0f;
     float roomSize = 0.2f, damping = 0.3f, preDelayMs = 0.0f;
     float gain = 0.015f, roomsize = 0.5f, damp = 0.5f;
