@@ -169,3 +169,19 @@ TEST (EditorLookAndFeels, DisplayFontMadeOnce)
     EXPECT_FLOAT_EQ (font.getExtraKerningFactor(), 0.3f);
     EXPECT_GT (font.getStringWidthFloat ("1/8 D"), 0.0f);
 }
+
+TEST (EditorLookAndFeels, DisplayFontSameSizeOnEverySystem)
+{
+    // The font's line is its hhea ascender and descender, 1400 + 440 of its 2000 units per em, on
+    // every system (Windows would otherwise take its far taller Windows metrics); its capitals
+    // stand 1320 units tall.
+    const auto font = DisplayFont::make (100.0f, 0.0f);
+    EXPECT_NEAR (font.getAscent(), 100.0f * 1400.0f / 1840.0f, 0.01f);
+    EXPECT_NEAR (font.getDescent(), 100.0f * 440.0f / 1840.0f, 0.01f);
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (font, "H", 0.0f, 0.0f);
+    juce::Path outline;
+    glyphs.createPath (outline);
+    EXPECT_NEAR (outline.getBounds().getHeight(), 100.0f * 1320.0f / 1840.0f, 0.5f);
+    EXPECT_NEAR (outline.getBounds().getBottom(), 0.0f, 0.5f); // standing on the baseline
+}

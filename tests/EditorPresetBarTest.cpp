@@ -57,6 +57,7 @@ TEST (EditorPresetBar, ResetFromTheMenu)
 
     w.getEditor().getPresetBar().handleMainMenuResult (PresetBar::resetItem);
     runPendingMessages();
+    w.getEditor().timerCallback(); // the time knobs follow their sync at the window's next tick
     EXPECT_EQ (w.getParameter ("pageNum"), 1.0f);
     EXPECT_EQ (w.getParameter ("currentPresetIndex"), -1.0f);
     EXPECT_EQ (w.boundId (0), "gateThreshold");

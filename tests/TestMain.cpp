@@ -2,8 +2,21 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "AllocationCounter.h"
 
+#if JUCE_LINUX
+ #include <X11/Xlib.h>
+
+// JUCE installs its forgiving X error handler only in standalone apps; in a plug-in the host
+// does. Test windows share one display with other test processes, and a window that another
+// process has just closed can answer a query with BadWindow, which Xlib's default handler turns
+// into an exit. Ignore such errors as a host would.
+static int ignoreXError (Display*, XErrorEvent*) { return 0; }
+#endif
+
 int main (int argc, char** argv)
 {
+   #if JUCE_LINUX
+    XSetErrorHandler (ignoreXError);
+   #endif
     juce::ScopedJuceInitialiser_GUI juceInit;
     ::testing::InitGoogleTest (&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,11 +1,15 @@
 #include "DisplayFont.h"
+#include "FontLineMetrics.h"
 #include "TrellionBinaryData.h"
 
 JUCE_IMPLEMENT_SINGLETON (DisplayFont)
 
+// The font's Windows line metrics are much taller than its hhea ones, which would make Windows
+// draw it at about 60% of its size elsewhere; the typeface is made from a copy that has one pair.
 DisplayFont::DisplayFont()
-    : typeface (juce::Typeface::createSystemTypefaceFor (TrellionBinaryData::LeagueSpartanSemiBold_otf,
-                                                         (size_t) TrellionBinaryData::LeagueSpartanSemiBold_otfSize))
+    : data (FontLineMetrics::withUniformLineMetrics (TrellionBinaryData::LeagueSpartanSemiBold_otf,
+                                                     (size_t) TrellionBinaryData::LeagueSpartanSemiBold_otfSize)),
+      typeface (juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize()))
 {
 }
 

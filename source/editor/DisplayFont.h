@@ -18,5 +18,6 @@ public:
 
 private:
     DisplayFont();
+    juce::MemoryBlock data; // kept for the typeface's life, as some systems read from it
     juce::Typeface::Ptr typeface;
 };

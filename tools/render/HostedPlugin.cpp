@@ -13,13 +13,24 @@ const ParamSpec* findSpec (const juce::String& paramID)
             return &spec;
     return nullptr;
 }
+
+// JUCE's Windows host opens a VST3 only by the module file inside the bundle folder.
+juce::File moduleOf (const juce::File& bundle)
+{
+   #if JUCE_WINDOWS
+    const auto inner = bundle.getChildFile ("Contents").getChildFile ("x86_64-win").getChildFile (bundle.getFileName());
+    if (bundle.isDirectory() && inner.existsAsFile())
+        return inner;
+   #endif
+    return bundle;
+}
 } // namespace
 
 std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& bundle, double sampleRate, int blockSize, juce::String& error)
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, bundle.getFullPathName());
+    format.findAllTypesForFile (types, moduleOf (bundle).getFullPathName());
     if (types.isEmpty())
     {
         error = "no VST3 plug-in found in " + bundle.getFullPathName();

@@ -9,6 +9,8 @@ juce::String RenderOptions::usage()
            "  --set id=value      set a parameter in its own unit, e.g. --set mix=80 (repeatable)\n"
            "  --preset FILE.trlp  apply a preset file before rendering\n"
            "  --factory N         apply factory preset N (0..249) before rendering\n"
+           "  --load-state FILE   restore a saved plug-in state first (preset and --set apply on top)\n"
+           "  --save-state FILE   save the plug-in state the render runs with\n"
            "  --bpm N             host tempo (default 120)\n"
            "  --rate N            sample rate of the generated loop (default 44100)\n"
            "  --block N           block size (default 512)\n"
@@ -48,6 +50,8 @@ bool RenderOptions::parse (const juce::StringArray& args, juce::String& error)
         else if (arg == "--input")    { if (! next (text)) return false; input = juce::File::getCurrentWorkingDirectory().getChildFile (text); }
         else if (arg == "--output")   { if (! next (text)) return false; output = juce::File::getCurrentWorkingDirectory().getChildFile (text); }
         else if (arg == "--preset")   { if (! next (text)) return false; preset = juce::File::getCurrentWorkingDirectory().getChildFile (text); }
+        else if (arg == "--load-state") { if (! next (text)) return false; loadState = juce::File::getCurrentWorkingDirectory().getChildFile (text); }
+        else if (arg == "--save-state") { if (! next (text)) return false; saveState = juce::File::getCurrentWorkingDirectory().getChildFile (text); }
         else if (arg == "--factory")  { if (! number (value, 0, 249)) return false; factoryIndex = (int) value; }
         else if (arg == "--bpm")      { if (! number (bpm, 1, 999)) return false; }
         else if (arg == "--rate")     { if (! number (sampleRate, 8000, 384000)) return false; }

@@ -10,6 +10,8 @@ struct RenderOptions
     juce::File output { juce::File::getCurrentWorkingDirectory().getChildFile ("trellion-render.wav") };
     juce::File preset;           // a .trlp preset document
     int factoryIndex = -1;       // a factory preset by index
+    juce::File loadState;        // a saved plug-in state to restore first
+    juce::File saveState;        // where to keep the state the render ran with
     juce::StringPairArray settings; // parameter ID -> value in its real unit
     double bpm = 120.0;
     double sampleRate = 44100.0;

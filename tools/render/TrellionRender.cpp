@@ -78,6 +78,14 @@ int main (int argc, char** argv)
     if (! plugin->setBusesLayout ({ { juce::AudioChannelSet::stereo() }, { juce::AudioChannelSet::stereo() } }))
         return fail ("the plug-in refused a stereo layout");
 
+    if (options.loadState != juce::File())
+    {
+        juce::MemoryBlock state;
+        if (! options.loadState.loadFileAsData (state) || state.isEmpty())
+            return fail ("cannot read a state from " + options.loadState.getFullPathName());
+        plugin->setStateInformation (state.getData(), (int) state.getSize());
+    }
+
     juce::StringPairArray presetValues;
     if (! PresetSource::collect (options, presetValues, error))
         return fail (error);
@@ -97,6 +105,14 @@ int main (int argc, char** argv)
     };
     if (! apply (presetValues) || ! apply (options.settings))
         return fail (error);
+
+    if (options.saveState != juce::File())
+    {
+        juce::MemoryBlock state;
+        plugin->getStateInformation (state);
+        if (! options.saveState.replaceWithData (state.getData(), state.getSize()))
+            return fail ("cannot write " + options.saveState.getFullPathName());
+    }
 
     SimulatedPlayHead playHead;
     playHead.bpm = options.bpm;
@@ -140,7 +156,8 @@ int main (int argc, char** argv)
     }
     const double rmsLevel = std::sqrt (sumSquares / 2.0);
 
-    std::cout << "wrote " << options.output.getFullPathName() << "\n"
+    std::cout << "hosted " << plugin->getName() << " with " << plugin->getParameters().size() << " parameters\n"
+              << "wrote " << options.output.getFullPathName() << "\n"
               << "peak " << juce::Decibels::gainToDecibels (peak, -120.0f) << " dBFS, rms "
               << juce::Decibels::gainToDecibels ((float) rmsLevel, -120.0f) << " dBFS\n"
               << "processed " << duration << " s of audio in " << seconds << " s ("
