@@ -1,10 +1,12 @@
 // Cost of the processor per second of stereo 48 kHz audio in 512-sample blocks. Each benchmark
-// reports "realtime": how many times faster than real time one core processes. The input is
-// made before the timed loop; each block only copies its part into the host buffer.
+// reports "realtime": how many times faster than real time one core processes, by the wall
+// clock, and "realtimeCpu" by the thread's own CPU time, which a busy machine disturbs less.
+// The input is made before the timed loop; each block only copies its part into the host buffer.
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "processor/PLTrellionAudioProcessor.h"
 #include "render/SimulatedPlayHead.h"
+#include <ctime>
 
 namespace
 {
@@ -25,8 +27,14 @@ juce::String prefixOf (int module)
     return juce::String (parameterTable[(size_t) followIndexOfModule (module)].id).upToLastOccurrenceOf ("Follow", false, false);
 }
 
-// A moderate setting that switches a module on: its Mix at 50 %.
-void switchOn (PLTrellionAudioProcessor& p, int module) { set (p, prefixOf (module) + "Mix", 50.0f); }
+// A moderate setting that switches a module on: its Mix at 50 %. Its Range twin stays at 0, so
+// the mix sweeps over each slice, unless the setting is to stand still.
+void switchOn (PLTrellionAudioProcessor& p, int module, bool still = false)
+{
+    set (p, prefixOf (module) + "Mix", 50.0f);
+    if (still)
+        set (p, prefixOf (module) + "MixRange", 50.0f);
+}
 
 // Each module with sound, its main knob sweeping over the slice.
 Settings sweepOf (int module)
@@ -62,9 +70,10 @@ struct Rig
         buffer.setSize (2, blockSize);
     }
 
-    // One second of audio; returns the seconds it took.
-    double processOneSecond()
+    // One second of audio; returns the seconds it took, and adds the thread's CPU seconds.
+    double processOneSecond (double& cpuSeconds)
     {
+        const double cpuStart = threadCpuSeconds();
         const auto start = juce::Time::getHighResolutionTicks();
         for (int b = 0; b < blocksPerSecond; ++b)
         {
@@ -73,7 +82,16 @@ struct Rig
             processor.processBlock (buffer, midi);
             head.timeInSamples += blockSize;
         }
-        return juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start);
+        const double wall = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start);
+        cpuSeconds += threadCpuSeconds() - cpuStart;
+        return wall;
+    }
+
+    static double threadCpuSeconds()
+    {
+        timespec t {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+        return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
     }
 
     juce::ScopedJuceInitialiser_GUI init;
@@ -83,23 +101,27 @@ struct Rig
     juce::MidiBuffer midi;
 };
 
-void run (benchmark::State& state, bool playing, const std::vector<int>& modules, bool swept)
+enum class Knobs { mixSweeps, still, swept };
+
+void run (benchmark::State& state, bool playing, const std::vector<int>& modules, Knobs knobs = Knobs::mixSweeps)
 {
     Rig rig (playing);
+    const bool swept = knobs == Knobs::swept;
     for (int m : modules)
     {
-        switchOn (rig.processor, m);
+        switchOn (rig.processor, m, knobs == Knobs::still);
         if (swept)
             for (const auto& [id, value] : sweepOf (m))
                 set (rig.processor, id, value);
     }
     rig.prepare();
 
-    double seconds = 0.0;
+    double seconds = 0.0, cpuSeconds = 0.0;
     for (auto _ : state)
-        seconds += rig.processOneSecond();
+        seconds += rig.processOneSecond (cpuSeconds);
     const double audioSeconds = (double) state.iterations() * blocksPerSecond * blockSize / sampleRate;
     state.counters["realtime"] = seconds > 0.0 ? audioSeconds / seconds : 0.0;
+    state.counters["realtimeCpu"] = cpuSeconds > 0.0 ? audioSeconds / cpuSeconds : 0.0;
 }
 
 std::vector<int> everyModule()
@@ -110,11 +132,12 @@ std::vector<int> everyModule()
     return all;
 }
 
-void stopped (benchmark::State& s) { run (s, false, {}, false); }
-void playingNoModules (benchmark::State& s) { run (s, true, {}, false); }
-void playingAllModules (benchmark::State& s) { run (s, true, everyModule(), false); }
-void playingOneModule (benchmark::State& s) { run (s, true, { (int) s.range (0) }, false); }
-void playingOneModuleSwept (benchmark::State& s) { run (s, true, { (int) s.range (0) }, true); }
+void stopped (benchmark::State& s) { run (s, false, {}); }
+void playingNoModules (benchmark::State& s) { run (s, true, {}); }
+void playingAllModules (benchmark::State& s) { run (s, true, everyModule()); }
+void playingOneModule (benchmark::State& s) { run (s, true, { (int) s.range (0) }); }
+void playingOneModuleStill (benchmark::State& s) { run (s, true, { (int) s.range (0) }, Knobs::still); }
+void playingOneModuleSwept (benchmark::State& s) { run (s, true, { (int) s.range (0) }, Knobs::swept); }
 
 // One parameter hand-over, as a host automation step triggers it.
 void handOver (benchmark::State& state, const std::vector<int>& modules)
@@ -136,6 +159,7 @@ BENCHMARK (playingNoModules)->Unit (benchmark::kMillisecond);
 BENCHMARK (playingAllModules)->Unit (benchmark::kMillisecond);
 BENCHMARK (playingOneModule)->DenseRange (0, numEffectModules - 1)->Unit (benchmark::kMillisecond)
     ->ArgName ("module");
+BENCHMARK (playingOneModuleStill)->DenseRange (0, 4)->Unit (benchmark::kMillisecond)->ArgName ("module");
 BENCHMARK (playingOneModuleSwept)->DenseRange (0, 4)->Unit (benchmark::kMillisecond)->ArgName ("module");
 BENCHMARK (handOverAtDefaults)->Unit (benchmark::kMicrosecond);
 BENCHMARK (handOverTwoModulesOn)->Unit (benchmark::kMicrosecond);

@@ -1,4 +1,6 @@
 #include "EffectEngine.h"
+#include <cstdint>
+#include <cstring>
 #include "NoteDivision.h"
 #include "../parameters/ParamIDs.h"
 

@@ -2,8 +2,7 @@
 
 void BiquadStage::prepare()
 {
-    // Identity biquad: the storage every later design is normalised in, and a second-order state.
-    storage = new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+    // Identity biquad with a second-order state.
     c = { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f };
     reset();
     designedOrder = 2;
@@ -21,12 +20,10 @@ void BiquadStage::setFirstOrder (const FirstOrder& design) noexcept
 
 void BiquadStage::write (const SecondOrder& design, int order) noexcept
 {
-    // Same size as the storage made in prepare(), so the copy never reallocates.
-    if (storage == nullptr)
-        return;
-    *storage = design;
-    const float* raw = storage->getRawCoefficients();
-    std::copy (raw, raw + c.size(), c.begin());
+    // Normalised by a0 as JUCE's coefficient storage does it (a zero a0 gives zeros).
+    const float a0 = design[3];
+    const float a0Inverse = a0 != 0.0f ? 1.0f / a0 : 0.0f;
+    c = { design[0] * a0Inverse, design[1] * a0Inverse, design[2] * a0Inverse, design[4] * a0Inverse, design[5] * a0Inverse };
     if (order != designedOrder)
     {
         designedOrder = order;

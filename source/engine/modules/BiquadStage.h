@@ -5,7 +5,7 @@
 
 // One IIR filter stage that always runs in second-order form, so that redesigning it on the
 // audio thread never allocates. Designs are computed into fixed arrays (JUCE's array
-// coefficient makers), normalised by JUCE's coefficient storage that prepare() makes, and run
+// coefficient makers), normalised as JUCE's coefficient storage normalises them, and run
 // through the transposed direct form II recurrence of JUCE's IIR filter, written out for the
 // second order. A first-order design is held as a biquad with zero second-order terms.
 class BiquadStage
@@ -14,7 +14,7 @@ public:
     using SecondOrder = std::array<float, 6>; // b0, b1, b2, a0, a1, a2
     using FirstOrder = std::array<float, 4>;  // b0, b1, a0, a1
 
-    // Allocates the coefficient storage: call with the audio stopped.
+    // Back to the identity design, with a cleared state.
     void prepare();
     void reset() noexcept { state = {}; }
 
@@ -38,7 +38,6 @@ public:
 private:
     void write (const SecondOrder& design, int order) noexcept;
 
-    juce::dsp::IIR::Coefficients<float>::Ptr storage;
     std::array<float, 5> c { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f }; // b0, b1, b2, a1, a2 over a0
     std::array<float, 2> state {};
     int designedOrder = 2;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -158,6 +159,21 @@ public:
         return length > 0.0f ? juce::jlimit (0.0f, 1.0f, (float) (first + i) / length) : 0.0f;
     }
 
+    // at (from) .. at (from + count - 1) into out.
+    void fill (float* out, int from, int count) const noexcept
+    {
+        if (! (length > 0.0f))
+        {
+            std::fill (out, out + count, 0.0f);
+            return;
+        }
+        for (int k = 0; k < count; ++k)
+        {
+            const float p = (float) (first + from + k) / length;
+            out[k] = p < 0.0f ? 0.0f : (1.0f < p ? 1.0f : p);
+        }
+    }
+
 private:
     int first = 0;
     float length = 0.0f;
@@ -172,6 +188,16 @@ struct Knob
     bool sweeps = false;
 
     float at (float p) const noexcept { return sweeps ? value + delta * p : value; }
+
+    // at (p[k]) for count progress values.
+    void fill (float* out, const float* p, int count) const noexcept
+    {
+        if (! sweeps)
+            std::fill (out, out + count, value);
+        else
+            for (int k = 0; k < count; ++k)
+                out[k] = value + delta * p[k];
+    }
 };
 
 struct UnchangedProgress
@@ -286,25 +312,41 @@ public:
             return;
         }
 
+        // Progress and mix are worked out a chunk of samples at a time, in plain loops the
+        // compiler can vectorise; the gains only while their knobs sweep.
         const RunProgress progress (mode, run.start);
-        for (int i = 0; i < run.numSamples; ++i)
+        const float fixedInGain = inputGain (in.value), fixedOutGain = outputGain (out.value);
+        constexpr int chunkSize = 64;
+        float ps[chunkSize], ms[chunkSize];
+        for (int first = 0; first < run.numSamples; first += chunkSize)
         {
-            const float p = shape (progress.at (i));
-            const float inGain = inputGain (in.at (p));
-            const float m = mix.at (p);
-            const float outGain = outputGain (out.at (p));
-            for (int c = 0; c < run.numChannels; ++c)
+            const int count = std::min (chunkSize, run.numSamples - first);
+            progress.fill (ps, first, count);
+            if constexpr (! std::is_same_v<std::decay_t<Shape>, UnchangedProgress>)
+                for (int k = 0; k < count; ++k)
+                    ps[k] = shape (ps[k]);
+            mix.fill (ms, ps, count);
+
+            for (int k = 0; k < count; ++k)
             {
-                float& x = run.channels[c][i];
-                const float xin = x * inGain;
+                const int i = first + k;
+                const float p = ps[k];
+                const float inGain = in.sweeps ? inputGain (in.at (p)) : fixedInGain;
+                const float m = ms[k];
+                const float outGain = out.sweeps ? outputGain (out.at (p)) : fixedOutGain;
                 if (std::abs (m) < 0.001f)
                 {
                     if constexpr (! mixOffKeepsInput<law>())
-                        x = outGain * xin;
+                        for (int c = 0; c < run.numChannels; ++c)
+                            run.channels[c][i] = outGain * (run.channels[c][i] * inGain);
+                    continue;
                 }
-                else
+                const float mf = m / 100.0f;
+                for (int c = 0; c < run.numChannels; ++c)
                 {
-                    x = mixLaw<law> (x, xin, kernel (xin, run.firstChannel + c, i, p), m / 100.0f, outGain);
+                    float& x = run.channels[c][i];
+                    const float xin = x * inGain;
+                    x = mixLaw<law> (x, xin, kernel (xin, run.firstChannel + c, i, p), mf, outGain);
                 }
             }
         }

@@ -64,7 +64,8 @@ float SidechainModule::readShape (int shapeIndex, int pos, int len) const noexce
     const float t = (float) n * phase;
     const int i0 = (int) std::floor (t);
     const float frac = t - (float) i0;
-    const int i1 = juce::jlimit (0, n - 1, (i0 + 1) % n);
+    const int next = i0 + 1;
+    const int i1 = juce::jlimit (0, n - 1, next < n ? next : next % n);
     const float* s = shape.getReadPointer (0);
     return (1.0f - frac) * s[juce::jlimit (0, n - 1, i0)] + frac * s[i1];
 }
