@@ -62,7 +62,7 @@ float SidechainModule::readShape (int shapeIndex, int pos, int len) const noexce
 
     const float phase = (float) (pos < len ? pos : pos % len) / (float) len;
     const float t = (float) n * phase;
-    const int i0 = (int) std::floor (t);
+    const int i0 = t >= 0.0f ? (int) t : (int) std::floor (t); // truncation is the floor here, without a call
     const float frac = t - (float) i0;
     const int next = i0 + 1;
     const int i1 = juce::jlimit (0, n - 1, next < n ? next : next % n);
@@ -118,6 +118,12 @@ void SidechainModule::process (const ModuleRun& run) noexcept
     const bool overCycle = mode == followRefresh;
     const int shapeLength = overCycle ? run.start.refreshLen : run.start.stutterLen;
 
+    // The running state lives in locals for the run, where stores to the audio cannot reach it,
+    // and goes back at the end.
+    auto mixS = mixSmoother, volS = volSmoother, inS = inputSmoother, outS = outputSmoother;
+    auto inGain = frame.inputGain, outGain = frame.outputGain, volGain = volumeGain;
+    const auto ramp = edgeRamp;
+
     for (int i = 0; i < run.numSamples; ++i)
     {
         const float p = sweeps ? progress.at (i) : 0.0f;
@@ -128,21 +134,29 @@ void SidechainModule::process (const ModuleRun& run) noexcept
         for (int c = 0; c < run.numChannels; ++c)
         {
             float& x = run.channels[c][i];
-            const float m = nextSmoothed (mixSmoother, mix.at (p));
-            const float v = nextSmoothed (volSmoother, vol.at (p));
-            const float ig = frame.inputGain (nextSmoothed (inputSmoother, in.at (p)));
-            const float og = frame.outputGain (nextSmoothed (outputSmoother, out.at (p)));
+            const float m = nextSmoothed (mixS, mix.at (p));
+            const float v = nextSmoothed (volS, vol.at (p));
+            const float ig = inGain (nextSmoothed (inS, in.at (p)));
+            const float og = outGain (nextSmoothed (outS, out.at (p)));
             if (m <= 0.005f)
                 continue;
 
             const float xin = x * ig;
-            float w = s * xin * (v <= volumeBottom ? 0.0f : volumeGain (v));
+            float w = s * xin * (v <= volumeBottom ? 0.0f : volGain (v));
             if (overCycle)
-                w = edgeRamp.applyOut (edgeRamp.applyInOut (w, pos.refreshPos, pos.refreshLen), pos.refreshPos, pos.refreshLen);
+                w = ramp.applyOut (ramp.applyInOut (w, pos.refreshPos, pos.refreshLen), pos.refreshPos, pos.refreshLen);
             else
-                w = edgeRamp.applyInOut (w, pos.stutterPos, pos.stutterLen);
+                w = ramp.applyInOut (w, pos.stutterPos, pos.stutterLen);
 
             x = og * (xin + (w - xin) * m * 0.01f);
         }
     }
+
+    mixSmoother = mixS;
+    volSmoother = volS;
+    inputSmoother = inS;
+    outputSmoother = outS;
+    frame.inputGain = inGain;
+    frame.outputGain = outGain;
+    volumeGain = volGain;
 }
