@@ -1,15 +1,15 @@
 #include "ReverbAllpass.h"
 #include <algorithm>
 
-void ReverbAllpass::setSize (int samples)
+void ReverbAllpass::setBuffer (float* data, int samples) noexcept
 {
-    size = std::max (samples, 0);
-    buffer.assign ((size_t) size, 0.0f);
-    index = 0;
+    buffer = data;
+    size = data != nullptr ? std::max (samples, 0) : 0;
+    clear();
 }
 
 void ReverbAllpass::clear() noexcept
 {
-    std::fill (buffer.begin(), buffer.end(), 0.0f);
+    std::fill (buffer, buffer + size, 0.0f);
     index = 0;
 }

@@ -1,15 +1,13 @@
 #pragma once
 
 #include <cmath>
-#include <cstddef>
-#include <vector>
 
-// Series all-pass diffuser of the reverb network. setSize allocates: call it with the audio
-// stopped.
+// Series all-pass diffuser of the reverb network, on a stretch of memory its owner provides.
 class ReverbAllpass
 {
 public:
-    void setSize (int samples);
+    // The all-pass's delay memory: samples floats at data, kept by the owner.
+    void setBuffer (float* data, int samples) noexcept;
     void clear() noexcept;
     void setFeedback (float f) noexcept { feedback = f; }
     int getSize() const noexcept { return size; }
@@ -18,17 +16,17 @@ public:
     {
         if (size < 1)
             return -input;
-        float b = buffer[(size_t) index];
+        float b = buffer[index];
         if (std::abs (b) < 1.0e-37f)
             b = 0.0f;
-        buffer[(size_t) index] = input + b * feedback;
+        buffer[index] = input + b * feedback;
         if (++index >= size)
             index = 0;
         return b - input;
     }
 
 private:
-    std::vector<float> buffer;
+    float* buffer = nullptr;
     float feedback = 0.5f;
     int size = 0, index = 0;
 };

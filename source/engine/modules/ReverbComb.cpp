@@ -1,16 +1,16 @@
 #include "ReverbComb.h"
 #include <algorithm>
 
-void ReverbComb::setSize (int samples)
+void ReverbComb::setBuffer (float* data, int samples) noexcept
 {
-    size = std::max (samples, 0);
-    buffer.assign ((size_t) size, 0.0f);
-    index = 0;
+    buffer = data;
+    size = data != nullptr ? std::max (samples, 0) : 0;
+    clear();
 }
 
 void ReverbComb::clear() noexcept
 {
-    std::fill (buffer.begin(), buffer.end(), 0.0f);
+    std::fill (buffer, buffer + size, 0.0f);
     filterStore = 0.0f;
     index = 0;
 }

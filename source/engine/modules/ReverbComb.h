@@ -1,15 +1,13 @@
 #pragma once
 
 #include <cmath>
-#include <cstddef>
-#include <vector>
 
-// Lowpass-feedback comb filter of the reverb network. Its buffer is sized by setSize, which
-// allocates: call it with the audio stopped.
+// Lowpass-feedback comb filter of the reverb network, on a stretch of memory its owner provides.
 class ReverbComb
 {
 public:
-    void setSize (int samples);
+    // The comb's delay memory: samples floats at data, kept by the owner.
+    void setBuffer (float* data, int samples) noexcept;
     void clear() noexcept;
     void setFeedback (float f) noexcept { feedback = f; }
     void setDamping (float d) noexcept
@@ -26,20 +24,20 @@ public:
     {
         if (size < 1)
             return 0.0f;
-        float out = buffer[(size_t) index];
+        float out = buffer[index];
         if (std::abs (out) < 1.0e-37f)
             out = 0.0f;
         filterStore = out * damp2 + filterStore * damp1;
         if (std::abs (filterStore) < 1.0e-37f)
             filterStore = 0.0f;
-        buffer[(size_t) index] = input + filterStore * feedback;
+        buffer[index] = input + filterStore * feedback;
         if (++index >= size)
             index = 0;
         return out;
     }
 
 private:
-    std::vector<float> buffer;
+    float* buffer = nullptr;
     float feedback = 0.0f, filterStore = 0.0f, damp1 = 0.0f, damp2 = 0.0f;
     int size = 0, index = 0;
 };

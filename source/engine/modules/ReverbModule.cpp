@@ -36,14 +36,37 @@ void ReverbModule::prepare (const juce::dsp::ProcessSpec& spec)
 void ReverbModule::updateBufferSizes (float rate)
 {
     // Sized for the rate rather than held to fixed buffers, so every rate keeps the tuning and
-    // the full pre-delay.
+    // the full pre-delay. All 24 delay memories share one block, a cache line apart, so their
+    // read positions, which advance together, do not crowd the same cache sets.
+    constexpr int gap = 16;
     const float s = rate / 44100.0f;
+    std::array<std::array<int, numCombs>, 2> combSizes {};
+    std::array<std::array<int, numAllpasses>, 2> allpassSizes {};
+    size_t total = 0;
     for (int side = 0; side < 2; ++side)
     {
         for (int i = 0; i < numCombs; ++i)
-            combs[(size_t) side][(size_t) i].setSize (std::max (1, (int) (s * (float) (combTuning[(size_t) i] + side * stereoSpread))));
+            total += (size_t) (combSizes[(size_t) side][(size_t) i] = std::max (1, (int) (s * (float) (combTuning[(size_t) i] + side * stereoSpread)))) + gap;
         for (int i = 0; i < numAllpasses; ++i)
-            allpasses[(size_t) side][(size_t) i].setSize (std::max (1, (int) (s * (float) (allpassTuning[(size_t) i] + side * stereoSpread))));
+            total += (size_t) (allpassSizes[(size_t) side][(size_t) i] = std::max (1, (int) (s * (float) (allpassTuning[(size_t) i] + side * stereoSpread)))) + gap;
+    }
+    networkMemory.assign (total, 0.0f);
+
+    float* next = networkMemory.data();
+    for (int side = 0; side < 2; ++side)
+    {
+        for (int i = 0; i < numCombs; ++i)
+        {
+            const int n = combSizes[(size_t) side][(size_t) i];
+            combs[(size_t) side][(size_t) i].setBuffer (next, n);
+            next += n + gap;
+        }
+        for (int i = 0; i < numAllpasses; ++i)
+        {
+            const int n = allpassSizes[(size_t) side][(size_t) i];
+            allpasses[(size_t) side][(size_t) i].setBuffer (next, n);
+            next += n + gap;
+        }
     }
     preDelay.setCapacity ((int) (maxPreDelayMs * rate / 1000.0f));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 #include "ModuleFrame.h"
 #include "ReverbAllpass.h"
 #include "ReverbComb.h"
@@ -46,6 +47,7 @@ private:
 
     std::array<std::array<ReverbComb, numCombs>, 2> combs;
     std::array<std::array<ReverbAllpass, numAllpasses>, 2> allpasses;
+    std::vector<float> networkMemory;
     ReverbPreDelay preDelay;
     juce::SmoothedValue<float> roomSmoother, dampingSmoother, preDelaySmoother;
 };
