@@ -35,7 +35,7 @@ struct PreparedProcessor
     // Processes a whole buffer block by block, advancing the timeline.
     void process (juce::AudioBuffer<float>& audio)
     {
-        juce::MidiBuffer midi;
+        midi.clear();
         for (int start = 0; start < audio.getNumSamples(); start += blockSize)
         {
             const int n = std::min (blockSize, audio.getNumSamples() - start);
@@ -48,6 +48,9 @@ struct PreparedProcessor
     PLTrellionAudioProcessor processor;
     SimulatedPlayHead playHead;
     int blockSize;
+    // The host's MIDI buffer, made before any counted processing: the first MidiBuffer of a run
+    // registers JUCE's leak counter, whose exit handler may allocate.
+    juce::MidiBuffer midi;
 };
 
 inline juce::AudioBuffer<float> constant (int channels, int samples, float value)

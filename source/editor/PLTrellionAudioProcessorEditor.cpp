@@ -176,6 +176,9 @@ void PLTrellionAudioProcessorEditor::setupCentreButtons()
 
     addAndMakeVisible (freezeStatus.getButton());
     addAndMakeVisible (freezeStatus.getLabel());
+
+    aiGenPopup.setComponentID ("aiGenPopup");
+    hostPopup (aiGenPopup);
 }
 
 void PLTrellionAudioProcessorEditor::setupPageControls()
@@ -553,6 +556,6 @@ void PLTrellionAudioProcessorEditor::onAiGenClicked()
 
 void PLTrellionAudioProcessorEditor::openAiGenPopup()
 {
-    // The AI GEN popup opens here once it is hosted: its showPopup hides the main controls,
-    // then openPopupOverEditor lays it over the window.
+    aiGenPopup.showPopup();
+    openPopupOverEditor (aiGenPopup);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include "../aigen/AiGenPopup.h"
 #include "../parameters/ParamIDs.h"
 #include "DesignScale.h"
 #include "FreezeStatus.h"
@@ -87,6 +88,7 @@ public:
 
     PresetBar& getPresetBar() noexcept { return presetBar; }
     PresetManager& getPresetManager() noexcept { return *presetManager; }
+    AiGenPopup& getAiGenPopup() noexcept { return aiGenPopup; }
 
     // One tick of the window's timer, callable by tests.
     void timerCallback() override;
@@ -189,6 +191,10 @@ private:
 
     // Edits the module of a slot in detail; opened by the slot's gear button.
     std::unique_ptr<FxModulePopup> fxModulePopup;
+
+    // After the attachments, so it goes first: it joins a running generation, which sets
+    // parameters the attachments follow, before they are gone.
+    AiGenPopup aiGenPopup { this };
 
     // Above every other child.
     ProgressIndicator progressOverlay;

@@ -79,7 +79,7 @@ std::vector<Case> checkedCases()
     }
     {
         auto* c = add (engineCase ("stop-and-start", { { "gateThreshold", -20.0f } }));
-        c->events = { { 30, Event::stop }, { 40, Event::play }, { 80, Event::stop }, { 81, Event::play } };
+        c->events = { { 30, Event::stop, {}, 0.0f }, { 40, Event::play, {}, 0.0f }, { 80, Event::stop, {}, 0.0f }, { 81, Event::play, {}, 0.0f } };
     }
     {
         auto* c = add (engineCase ("times-change-while-playing"));
@@ -140,7 +140,7 @@ std::vector<Case> checkedCases()
     {
         auto* c = add (engineCase ("five-together-transport", together));
         c->blockSize = 300;
-        c->events = { { 15, Event::tempo, {}, 140.0f }, { 45, Event::stop }, { 50, Event::play },
+        c->events = { { 15, Event::tempo, {}, 140.0f }, { 45, Event::stop, {}, 0.0f }, { 50, Event::play, {}, 0.0f },
                       { 70, Event::parameter, "stutterTimeBpm", 9.0f } };
     }
     {

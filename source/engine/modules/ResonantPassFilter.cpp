@@ -2,7 +2,6 @@
 
 namespace
 {
-using Design = juce::dsp::IIR::ArrayCoefficients<float>;
 constexpr float fixedQ = 0.707f;
 }
 
@@ -42,16 +41,46 @@ float ResonantPassFilter::limitFrequency (float freq) const noexcept
     return std::min ({ std::max (freq, 20.0f), 0.45f * sampleRate, 20000.0f });
 }
 
-BiquadStage::SecondOrder ResonantPassFilter::pass (float freq, float q) const noexcept
+// JUCE's array designs (low-pass, high-pass, all-pass, first order), written from the one value
+// they all start from, t = tan (pi f / rate), so a cascade computes it once; the arithmetic is
+// JUCE's own, step for step.
+float ResonantPassFilter::prewarp (float freq) const noexcept
 {
-    return type == Type::lowPass ? Design::makeLowPass (sampleRate, freq, q)
-                                 : Design::makeHighPass (sampleRate, freq, q);
+    return std::tan (juce::MathConstants<float>::pi * freq / sampleRate);
 }
 
-BiquadStage::FirstOrder ResonantPassFilter::firstOrderPass (float freq) const noexcept
+BiquadStage::SecondOrder ResonantPassFilter::pass (float t, float q) const noexcept
 {
-    return type == Type::lowPass ? Design::makeFirstOrderLowPass (sampleRate, freq)
-                                 : Design::makeFirstOrderHighPass (sampleRate, freq);
+    const float invQ = 1 / q;
+    if (type == Type::lowPass)
+    {
+        const float n = 1 / t;
+        const float nSquared = n * n;
+        const float c1 = 1 / (1 + invQ * n + nSquared);
+        return { c1, c1 * 2, c1, 1, c1 * 2 * (1 - nSquared), c1 * (1 - invQ * n + nSquared) };
+    }
+    const float n = t;
+    const float nSquared = n * n;
+    const float c1 = 1 / (1 + invQ * n + nSquared);
+    return { c1, c1 * -2, c1, 1, c1 * 2 * (nSquared - 1), c1 * (1 - invQ * n + nSquared) };
+}
+
+BiquadStage::SecondOrder ResonantPassFilter::allPass (float t) noexcept
+{
+    const float n = 1 / t;
+    const float nSquared = n * n;
+    const float invQ = 1 / (juce::MathConstants<float>::sqrt2 * 0.5f);
+    const float c1 = 1 / (1 + invQ * n + nSquared);
+    const float b0 = c1 * (1 - n * invQ + nSquared);
+    const float b1 = c1 * 2 * (1 - nSquared);
+    return { b0, b1, 1, 1, b1, b0 };
+}
+
+BiquadStage::FirstOrder ResonantPassFilter::firstOrderPass (float t) const noexcept
+{
+    const float n = t;
+    return type == Type::lowPass ? BiquadStage::FirstOrder { n, n, n + 1, n - 1 }
+                                 : BiquadStage::FirstOrder { 1, -1, n + 1, n - 1 };
 }
 
 void ResonantPassFilter::updateCoefficients (float freq, float q, int slope) noexcept
@@ -72,11 +101,10 @@ void ResonantPassFilter::designCascade (Cascade& cascade, float f, float q, int 
     // magnitude, shifted phase. Each distinct design is computed once.
     const int secondOrderStages = slope == 4 ? 4 : (slope >= 2 ? 2 : 1);
     const int firstOrderStage = slope == 1 ? 1 : (slope == 3 ? 2 : -1);
-    const auto resonant = pass (f, q);
-    const auto plain = secondOrderStages > 1 ? (q == fixedQ ? resonant : pass (f, fixedQ)) : resonant;
-    const bool allPassUsed = slope != 4;
-    const auto allPass = allPassUsed ? Design::makeAllPass (sampleRate, f, juce::MathConstants<float>::sqrt2 * 0.5f)
-                                     : BiquadStage::SecondOrder {};
+    const float t = prewarp (f);
+    const auto resonant = pass (t, q);
+    const auto plain = secondOrderStages > 1 ? (q == fixedQ ? resonant : pass (t, fixedQ)) : resonant;
+    const auto flat = slope != 4 ? allPass (t) : BiquadStage::SecondOrder {};
 
     for (int i = 0; i < (int) cascade.size(); ++i)
     {
@@ -86,9 +114,9 @@ void ResonantPassFilter::designCascade (Cascade& cascade, float f, float q, int 
         else if (i < secondOrderStages)
             stage.setSecondOrder (plain);
         else if (i == firstOrderStage)
-            stage.setFirstOrder (firstOrderPass (f));
+            stage.setFirstOrder (firstOrderPass (t));
         else
-            stage.setSecondOrder (allPass);
+            stage.setSecondOrder (flat);
     }
 }
 
@@ -130,8 +158,12 @@ void ResonantPassFilter::process (ModuleFrame& frame, const ModuleRun& run) noex
 {
     const Knob freq = frame.knob (slots.freq), q = frame.knob (slots.q);
     const int slope = (int) std::lround (frame.load (slots.slope));
+    // The filter's state lives in a local copy for the run, where stores to the audio cannot
+    // reach it, and goes back at the end.
+    ResonantPassFilter work = *this;
     frame.processRun<MixLaw::gainedCrossfade> (run, freq.sweeps || q.sweeps, [&] (float xin, int channel, int, float p) noexcept
     {
-        return processWet (xin, channel, freq.at (p), q.at (p), slope);
+        return work.processWet (xin, channel, freq.at (p), q.at (p), slope);
     });
+    *this = work;
 }

@@ -40,8 +40,10 @@ public:
     static float limitQ (float q) noexcept { return juce::jlimit (0.1f, 18.0f, q); }
 
 private:
-    BiquadStage::SecondOrder pass (float freq, float q) const noexcept;
-    BiquadStage::FirstOrder firstOrderPass (float freq) const noexcept;
+    float prewarp (float freq) const noexcept;
+    BiquadStage::SecondOrder pass (float t, float q) const noexcept;
+    static BiquadStage::SecondOrder allPass (float t) noexcept;
+    BiquadStage::FirstOrder firstOrderPass (float t) const noexcept;
 
     Type type;
     KnobSlots slots;

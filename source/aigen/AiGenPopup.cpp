@@ -1,0 +1,266 @@
+#include "AiGenPopup.h"
+#include "../editor/PLTrellionAudioProcessorEditor.h"
+#include "../editor/SkinImages.h"
+
+namespace
+{
+// Child bounds in the 800 x 600 design.
+constexpr int closeBounds[] { 600, 125, 25, 25 };
+constexpr int descriptionBounds[] { 175, 180, 450, 150 };
+constexpr int generateBounds[] { 340, 345, 120, 30 };
+constexpr int statusBounds[] { 250, 350, 300, 30 };
+constexpr int resultBounds[] { 175, 385, 450, 100 };
+
+juce::Rectangle<int> scaled (const int (&box)[4], float s)
+{
+    // Truncated toward zero, not rounded.
+    return { (int) ((float) box[0] * s), (int) ((float) box[1] * s), (int) ((float) box[2] * s), (int) ((float) box[3] * s) };
+}
+} // namespace
+
+AiGenPopup::AiGenPopup (PLTrellionAudioProcessorEditor* owner)
+    : editor (owner),
+      applier (owner->getParameters()),
+      launchThread ([] (std::function<void()> body) { return std::thread (std::move (body)); })
+{
+    jassert (editor != nullptr);
+    backgroundImage = SkinImages::getAiGenPopupBackground();
+
+    closeButton.setComponentID ("aiGenCloseButton");
+    closeButton.setAlpha (0.0f); // the picture draws the close mark
+    closeButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    closeButton.onClick = [this] { hidePopup(); };
+    addAndMakeVisible (closeButton);
+
+    descriptionEditor.setComponentID ("aiGenDescription");
+    descriptionEditor.setMultiLine (true, true);
+    descriptionEditor.setReturnKeyStartsNewLine (true);
+    descriptionEditor.setEscapeAndReturnKeysConsumed (false);
+    descriptionEditor.setPopupMenuEnabled (true);
+    descriptionEditor.setWantsKeyboardFocus (true);
+    descriptionEditor.setFont (juce::Font (14.0f));
+    descriptionEditor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xffffffff));
+    descriptionEditor.setColour (juce::TextEditor::textColourId, juce::Colour (0xff000000));
+    descriptionEditor.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff000000));
+    descriptionEditor.setText (initialText, juce::dontSendNotification);
+    addAndMakeVisible (descriptionEditor);
+
+    generateButton.setComponentID ("aiGenGenerateButton");
+    generateButton.setButtonText ("Generate");
+    generateButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    generateButton.onClick = [this] { startGeneration(); };
+    addAndMakeVisible (generateButton);
+
+    resultLabel.setComponentID ("aiGenResultLabel");
+    resultLabel.setJustificationType (juce::Justification::topLeft);
+    resultLabel.setFont (juce::Font (12.0f));
+    resultLabel.setColour (juce::Label::textColourId, juce::Colour (0xff000000));
+    resultLabel.setColour (juce::Label::backgroundColourId, juce::Colour (0xe6ffffff));
+    addChildComponent (resultLabel);
+
+    statusLabel.setComponentID ("aiGenStatusLabel");
+    statusLabel.setJustificationType (juce::Justification::centred);
+    statusLabel.setFont (juce::Font (14.0f, juce::Font::bold));
+    statusLabel.setColour (juce::Label::textColourId, juce::Colour (0xff0000ff));
+    statusLabel.setColour (juce::Label::backgroundColourId, juce::Colour (0xccffffff));
+    addChildComponent (statusLabel);
+
+    backgroundComponent = std::make_unique<juce::ImageComponent>();
+    backgroundComponent->setComponentID ("aiGenBackground");
+    backgroundComponent->setImage (backgroundImage, juce::RectanglePlacement::centred);
+    backgroundComponent->setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (*backgroundComponent);
+}
+
+AiGenPopup::~AiGenPopup()
+{
+    stopTimer();
+    // The worker sets parameters of the editor's tree and uses the generator: it must be done
+    // before either goes. A generation takes milliseconds, so waiting is short.
+    joinWorker();
+}
+
+void AiGenPopup::joinWorker()
+{
+    if (worker.joinable())
+        worker.join();
+}
+
+void AiGenPopup::setThreadLauncher (ThreadLauncher launcher)
+{
+    launchThread = std::move (launcher);
+}
+
+//==============================================================================
+void AiGenPopup::resized()
+{
+    const auto s = juce::jmin ((float) getWidth() / 800.0f, (float) getHeight() / 600.0f);
+    closeButton.setBounds (scaled (closeBounds, s));
+    descriptionEditor.setBounds (scaled (descriptionBounds, s));
+    generateButton.setBounds (scaled (generateBounds, s));
+    statusLabel.setBounds (scaled (statusBounds, s));
+    resultLabel.setBounds (scaled (resultBounds, s));
+    for (auto* c : { (juce::Component*) backgroundComponent.get(), (juce::Component*) blocker.get() })
+        if (c != nullptr)
+            c->setBounds (getLocalBounds());
+}
+
+void AiGenPopup::showPopup()
+{
+    if (blocker == nullptr)
+    {
+        blocker = std::make_unique<PopupBlocker>();
+        blocker->setComponentID ("aiGenBlocker");
+    }
+    addAndMakeVisible (*blocker);
+    blocker->setBounds (getLocalBounds());
+
+    // Bottom to top: blocker, picture, description, Generate, close.
+    removeChildComponent (backgroundComponent.get());
+    addAndMakeVisible (*backgroundComponent);
+    backgroundComponent->setBounds (getLocalBounds());
+    for (auto* c : { (juce::Component*) &descriptionEditor, (juce::Component*) &generateButton, (juce::Component*) &closeButton })
+    {
+        removeChildComponent (c);
+        addAndMakeVisible (c);
+    }
+
+    resultLabel.setVisible (false);
+    statusLabel.setVisible (false);
+    descriptionEditor.setWantsKeyboardFocus (true);
+    descriptionEditor.setPopupMenuEnabled (true);
+
+    editor->hideMainControls();
+
+    setVisible (true);
+    toFront (false);
+    resized();
+    repaint();
+
+    // Focus can only go to a showing component, so ask once the popup is up: the user can type
+    // at once.
+    if (descriptionEditor.isShowing())
+        descriptionEditor.grabKeyboardFocus();
+}
+
+void AiGenPopup::hidePopup()
+{
+    for (auto* c : { (juce::Component*) blocker.get(), (juce::Component*) backgroundComponent.get() })
+        if (c != nullptr)
+            c->setVisible (false);
+    for (auto* c : { (juce::Component*) &closeButton, (juce::Component*) &descriptionEditor, (juce::Component*) &generateButton,
+                     (juce::Component*) &resultLabel, (juce::Component*) &statusLabel })
+        c->setVisible (false);
+
+    editor->showMainControls();
+
+    setVisible (false);
+    repaint();
+}
+
+//==============================================================================
+void AiGenPopup::startGeneration()
+{
+    if (isGenerating.load())
+        return;
+
+    const auto description = descriptionEditor.getText().trim();
+    if (description.isEmpty() || description == initialText)
+    {
+        resultLabel.setText ("Please enter a description", juce::dontSendNotification);
+        resultLabel.setVisible (true);
+        resultLabel.toFront (false);
+        return;
+    }
+
+    isGenerating.exchange (true);
+    generationFailed.store (false);
+    generateButton.setEnabled (false);
+    generateButton.setButtonText ("Generating...");
+    statusLabel.setText ("Analyzing your description...", juce::dontSendNotification);
+    statusLabel.setVisible (true);
+    statusLabel.toFront (false);
+    resultLabel.setVisible (false);
+
+    // The previous worker has posted its completion; it may still be returning.
+    joinWorker();
+    try
+    {
+        // The completion is posted through a pointer made here, on the message thread.
+        worker = launchThread ([this, description, safe = juce::Component::SafePointer<AiGenPopup> (this)] {
+            runGeneration (description);
+            juce::MessageManager::callAsync ([safe] {
+                if (safe != nullptr)
+                    safe->resultReady.exchange (true);
+            });
+        });
+    }
+    catch (...)
+    {
+        finishWithFailure (failedToStartText);
+        return;
+    }
+    startTimer (timerIntervalMs);
+}
+
+void AiGenPopup::runGeneration (const juce::String& description)
+{
+    // Nothing may escape the thread: a failure is reported like any other outcome.
+    try
+    {
+        const auto text = generator.generatePresetText (description);
+        resultMessage = applier.applyGeneratedText (text);
+    }
+    catch (...)
+    {
+        generationFailed.store (true);
+    }
+}
+
+void AiGenPopup::timerCallback()
+{
+    if (! resultReady.load())
+        return;
+
+    stopTimer();
+    isGenerating.exchange (false);
+
+    if (generationFailed.load())
+    {
+        // Stays open so the failure can be read; Generate is ready for another try.
+        resultReady.exchange (false);
+        finishWithFailure (failedText);
+        return;
+    }
+
+    statusLabel.setText ("Generation complete!", juce::dontSendNotification);
+    statusLabel.setVisible (true);
+    statusLabel.toFront (false);
+    setGenerateIdle();
+    resultLabel.setText ("Applied Settings:\n" + resultMessage, juce::dontSendNotification);
+    resultLabel.setVisible (true);
+    resultLabel.toFront (false);
+    resultReady.exchange (false);
+
+    juce::Timer::callAfterDelay (0, [safe = juce::Component::SafePointer<AiGenPopup> (this)] {
+        if (safe != nullptr)
+            safe->hidePopup();
+    });
+}
+
+void AiGenPopup::finishWithFailure (const juce::String& text)
+{
+    stopTimer();
+    isGenerating.exchange (false);
+    setGenerateIdle();
+    statusLabel.setVisible (false);
+    resultLabel.setText (text, juce::dontSendNotification);
+    resultLabel.setVisible (true);
+    resultLabel.toFront (false);
+}
+
+void AiGenPopup::setGenerateIdle()
+{
+    generateButton.setEnabled (true);
+    generateButton.setButtonText ("Generate");
+}

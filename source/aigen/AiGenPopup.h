@@ -1,0 +1,79 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <juce_gui_basics/juce_gui_basics.h>
+#include "../editor/controls/PopupBlocker.h"
+#include "PresetTextApplier.h"
+#include "PresetTextGenerator.h"
+
+class PLTrellionAudioProcessorEditor;
+
+// The AI GEN overlay: a description box and a Generate button over the popup picture. Generate
+// runs the matching, drawing and applying on a worker thread; a 16 ms timer picks up the posted
+// completion, shows the outcome and closes the popup.
+//
+// The worker uses the popup's generator and the editor's parameter tree, so the popup keeps it
+// joinable and joins it before anything it uses goes away; everything posted back to the
+// message thread holds a SafePointer. Closing the popup does not stop a generation.
+class AiGenPopup : public juce::Component,
+                   private juce::Timer
+{
+public:
+    explicit AiGenPopup (PLTrellionAudioProcessorEditor* owner);
+    ~AiGenPopup() override;
+
+    void paint (juce::Graphics&) override {}
+    void resized() override;
+
+    void showPopup();
+    void hidePopup();
+    void startGeneration();
+
+    bool isGenerationRunning() const noexcept { return isGenerating.load(); }
+    const juce::String& getResultMessage() const noexcept { return resultMessage; }
+    PresetTextGenerator& getGenerator() noexcept { return generator; }
+
+    // How a worker is started; tests swap in one that fails.
+    using ThreadLauncher = std::function<std::thread (std::function<void()>)>;
+    void setThreadLauncher (ThreadLauncher);
+
+    static constexpr int timerIntervalMs = 16;
+    static constexpr const char* initialText = "Enter your sound description...";
+    static constexpr const char* failedToStartText = "Could not start the generation";
+    static constexpr const char* failedText = "Generation failed. Parameters may be partly set.";
+
+    // One tick of the completion timer, callable by tests.
+    void timerCallback() override;
+
+private:
+    void runGeneration (const juce::String& description);
+    void finishWithFailure (const juce::String& text);
+    void setGenerateIdle();
+    void joinWorker();
+
+    PLTrellionAudioProcessorEditor* editor;
+    juce::Image backgroundImage;
+    std::unique_ptr<juce::ImageComponent> backgroundComponent;
+    std::unique_ptr<PopupBlocker> blocker;
+    juce::TextButton closeButton;
+    juce::TextEditor descriptionEditor;
+    juce::TextButton generateButton;
+    juce::Label resultLabel;
+    juce::Label statusLabel;
+
+    std::atomic<bool> resultReady { false };
+    std::atomic<bool> isGenerating { false };
+    std::atomic<bool> generationFailed { false };
+    juce::String resultMessage;
+
+    PresetTextGenerator generator;
+    PresetTextApplier applier;
+
+    ThreadLauncher launchThread;
+    std::thread worker;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AiGenPopup)
+};
