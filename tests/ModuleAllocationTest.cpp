@@ -61,6 +61,8 @@ TEST_P (ModuleAllocation, NoneWhileAutomated)
 
 INSTANTIATE_TEST_SUITE_P (Modules, ModuleAllocation,
                           ::testing::Values (EffectModuleId::gate, EffectModuleId::sidechain, EffectModuleId::fade,
-                                             EffectModuleId::lopass, EffectModuleId::hipass, EffectModuleId::delay,
+                                             EffectModuleId::lopass, EffectModuleId::hipass, EffectModuleId::saturation,
+                                             EffectModuleId::distortion, EffectModuleId::bitcrusher, EffectModuleId::lofi,
+                                             EffectModuleId::vinyl, EffectModuleId::tapesim, EffectModuleId::delay,
                                              EffectModuleId::reverb, EffectModuleId::compressor, EffectModuleId::limiter),
                           [] (const auto& testInfo) { return juce::String (getModuleTitle ((int) testInfo.param)).removeCharacters (" ").toStdString(); });

@@ -1,14 +1,77 @@
 #include "BitcrusherModule.h"
 
+namespace
+{
+constexpr int bitSlot = slotOf (ParamIndex::bitcrusherBit);
+}
+
 void BitcrusherModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     frame.sampleRate = (float) spec.sampleRate;
+    numChannels = (int) spec.numChannels;
     reset();
 }
 
-void BitcrusherModule::reset() {}
+void BitcrusherModule::reset()
+{
+    heldSample = {};
+    holdCounter = {};
+}
+
+int BitcrusherModule::holdFactor (float bits) noexcept
+{
+    return std::max (1, (int) ((16.0f - bits) * 0.3f + 1.0f));
+}
+
+float BitcrusherModule::quantise (float v, float bits) noexcept
+{
+    if (bits >= 16.0f)
+        return v;
+
+    const float step = 2.0f / std::pow (2.0f, bits);
+    const float dither = (random.nextUnit() - 0.5f) * step * 0.5f;
+    return juce::jlimit (-1.0f, 1.0f, std::round ((v + dither) / step) * step);
+}
+
+float BitcrusherModule::crush (float xin, int channel, float bits) noexcept
+{
+    // Channels above 1 go on with channel 1's take and count.
+    const auto c = (size_t) juce::jlimit (0, 1, channel);
+    if (holdCounter[c] % (std::uint32_t) holdFactor (bits) == 0)
+        heldSample[c] = quantise (xin, bits);
+    holdCounter[c] = (holdCounter[c] + 1) % counterPeriod;
+    return heldSample[c];
+}
 
 void BitcrusherModule::process (const ModuleRun& run) noexcept
 {
-    frame.processRun<MixLaw::gainedCrossfade> (run, false, [] (float xin, int, int, float) { return xin; });
+    const Knob bits = frame.knob (bitSlot), output = frame.knob (frame.outputSlot());
+    auto kernel = [&] (float xin, int channel, int, float p) noexcept { return crush (xin, channel, bits.at (p)); };
+    if (! output.sweeps)
+    {
+        frame.processRun<MixLaw::gainedCrossfade> (run, bits.sweeps, kernel);
+        return;
+    }
+
+    // A swept Output: the mixed-in samples take it as swept, but mix off applies it as set.
+    const int mode = frame.getFollowMode();
+    if (mode == followInactive)
+        return;
+    const Knob input = frame.knob (frame.inputSlot()), mix = frame.knob (frame.mixSlot());
+    const float setGain = decibelsToGain (output.value);
+    const RunProgress progress (mode, run.start);
+    for (int i = 0; i < run.numSamples; ++i)
+    {
+        const float p = progress.at (i);
+        const float inGain = frame.inputGain (input.at (p));
+        const float m = mix.at (p);
+        const float outGain = frame.outputGain (output.at (p));
+        for (int c = 0; c < run.numChannels; ++c)
+        {
+            float& x = run.channels[c][i];
+            const float xin = x * inGain;
+            x = std::abs (m) < 0.001f ? xin * setGain
+                                      : mixLaw<MixLaw::gainedCrossfade> (x, xin, kernel (xin, run.firstChannel + c, i, p), m / 100.0f, outGain);
+        }
+    }
 }

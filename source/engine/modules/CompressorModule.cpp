@@ -169,7 +169,7 @@ float CompressorModule::compress (float xin, int c, float releaseMs) noexcept
     }
     d.warpedGain = w;
 
-    return d.gain (w, [] (float v) { return sineOfTurns (v * 0.25f); });
+    return d.gain (w, [] (float v) { return fastSine (v * halfPi); });
 }
 
 void CompressorModule::process (const ModuleRun& run) noexcept

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include "ModuleFrame.h"
 
-// Its effect stage is not built yet: the frame's gains and mix law apply to the unchanged signal.
+// De-esser: splits each channel at a Linkwitz-Riley crossover, follows the high band's level and
+// turns the high band down by three quarters of its excess over the threshold.
 class DeesserModule
 {
 public:
@@ -12,4 +14,29 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
     void process (const ModuleRun& run) noexcept;
+
+    void setCrossover (int channel, float freq) noexcept;
+    void updateEnvelope (int channel, float level) noexcept;
+    float computeGain (int channel, float envelope, float threshold) const noexcept;
+
+    float getEnvelope (int channel) const noexcept { return channels[(size_t) juce::jlimit (0, 1, channel)].envelope; }
+
+    static constexpr float reductionFactor = 0.75f;
+
+private:
+    struct DeesserChannel
+    {
+        juce::dsp::LinkwitzRileyFilter<float> lowBand, highBand;
+        float envelope = 0.0f;
+        float attackCoefficient = 0.0f, releaseCoefficient = 0.0f;
+        juce::SmoothedValue<float> freqSmoother, thresholdSmoother;
+        float crossover = -1.0f;
+        // The threshold as a level, for the test that skips the gain law below it.
+        float thresholdDb = 1.0f, thresholdLevel = 1.0f;
+    };
+
+    float processChannel (DeesserChannel& ch, int c, float xin, float freqTarget, float thresholdTarget) noexcept;
+
+    int numChannels = 0;
+    std::array<DeesserChannel, 2> channels;
 };

@@ -1,20 +1,29 @@
 #pragma once
 
-// sin (2 pi turns) for an oscillator phase counted in turns, at a third of the library's cost
-// and within 2.5e-7 of the exact value. The phase is folded into a quarter turn, where an odd
-// polynomial to the eleventh power is exact to single precision. |turns| must stay below 2^23.
-inline float sineOfTurns (float turns) noexcept
-{
-    float y = turns - (float) (int) turns; // -1..1
-    if (y > 0.5f)
-        y -= 1.0f;
-    else if (y < -0.5f)
-        y += 1.0f;
-    if (y > 0.25f)
-        y = 0.5f - y;
-    else if (y < -0.25f)
-        y = -0.5f - y;
+#include <cmath>
 
-    const float z = 6.28318530717958648f * y, z2 = z * z;
-    return z * (1.0f + z2 * (-1.0f / 6.0f + z2 * (1.0f / 120.0f + z2 * (-1.0f / 5040.0f + z2 * (1.0f / 362880.0f + z2 * (-1.0f / 39916800.0f))))));
+// sin in single precision for the modulation oscillators, within 3e-7 of the exact value for
+// any phase in -100..100 radians, at a fraction of the C library's cost: the phase is folded into
+// -pi/2..pi/2 and an odd polynomial to the 11th power finishes it.
+inline float fastSine (float x) noexcept
+{
+    constexpr float pi = 3.14159265358979323846f, halfPi = 1.57079632679489661923f;
+    // 2 pi in two parts, the first exact in few bits, so taking whole turns off loses nothing.
+    constexpr float twoPiHigh = 6.28125f, twoPiLow = 1.9353071795864769253e-3f;
+    // Whole turns by truncation, rounded half away from zero: nearbyint would go through the
+    // floating-point environment on every call.
+    const float scaled = x * 0.15915494309189533577f;
+    const float turns = (float) (int) (scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
+    x = (x - turns * twoPiHigh) - turns * twoPiLow;
+    if (x > halfPi)
+        x = pi - x;
+    else if (x < -halfPi)
+        x = -pi - x;
+    const float x2 = x * x;
+    float p = -2.5052108385441718775e-8f;
+    p = p * x2 + 2.7557319223985890653e-6f;
+    p = p * x2 - 1.9841269841269841270e-4f;
+    p = p * x2 + 8.3333333333333333333e-3f;
+    p = p * x2 - 1.6666666666666666667e-1f;
+    return x + x * x2 * p;
 }

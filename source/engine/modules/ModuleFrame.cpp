@@ -32,7 +32,7 @@ float applyMixOff (MixLaw law, float x, float xin, float outGain) noexcept
     return dry ? x : outGain * xin;
 }
 
-ModuleFrame::ModuleFrame (EffectModuleId moduleId) : id (moduleId)
+ModuleFrame::ModuleFrame (EffectModuleId moduleId, float deadBand) : id (moduleId), knobDeadBand (deadBand)
 {
     const int first = followIndexOfModule ((int) moduleId);
     for (int i = first + 1; i < ParamIndex::count && parameterTable[(size_t) i].module == (int) moduleId; ++i)

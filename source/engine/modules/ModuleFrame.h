@@ -210,7 +210,8 @@ struct UnchangedProgress
 class ModuleFrame
 {
 public:
-    explicit ModuleFrame (EffectModuleId id);
+    // deadBand: how far a Range twin must lie from its value before the knob sweeps.
+    explicit ModuleFrame (EffectModuleId id, float deadBand = 0.001f);
 
     EffectModuleId getId() const noexcept { return id; }
 
@@ -229,7 +230,8 @@ public:
     float progress (const SlicePosition& pos) const noexcept { return getFollowProgress (getFollowMode(), pos); }
 
     // The knob whose base value sits in slot (its twin in slot + 1), read once.
-    Knob knob (int slot, float deadBand = 0.001f) const noexcept
+    Knob knob (int slot) const noexcept { return knob (slot, knobDeadBand); }
+    Knob knob (int slot, float deadBand) const noexcept
     {
         Knob k;
         k.value = load (slot);
@@ -399,6 +401,7 @@ private:
     }
 
     EffectModuleId id;
+    float knobDeadBand = 0.001f;
     int mixSlotIndex = 0, inputSlotIndex = 0, outputSlotIndex = 0;
     std::atomic<int> follow { followStutter };
     std::array<std::atomic<float>, numModuleSlots> stored {};

@@ -1,15 +1,39 @@
 #pragma once
 
+#include <array>
 #include "ModuleFrame.h"
+#include "ModulationLfo.h"
 
-// Its effect stage is not built yet: the frame's gains and mix law apply to the unchanged signal.
+// Phaser: one to six first-order all-pass stages per channel sharing a coefficient that a sine
+// LFO sweeps between the 200 Hz and 4000 Hz settings; the chain's output feeds back through a
+// saturating input stage and is added to the input. The channels' LFOs run a quarter cycle apart.
 class PhaserModule
 {
 public:
     static constexpr EffectModuleId id = EffectModuleId::phaser;
+    static constexpr int maxStages = 6;
     ModuleFrame frame { id };
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
     void process (const ModuleRun& run) noexcept;
+
+    // The all-pass coefficient for an LFO sine value and a depth in percent.
+    float coefficientFor (float sine, float depthPercent) const noexcept;
+    const ModulationLfo& getLfo (int channel) const noexcept { return lfos[(size_t) juce::jlimit (0, 1, channel)]; }
+
+private:
+    struct Stage { float coefficient = 0.0f, state = 0.0f; };
+    struct Channel
+    {
+        std::array<Stage, maxStages> stages {};
+        float feedbackSample = 0.0f;
+    };
+
+    float processChannel (int c, float xin, float depth, float rate, int numStages) noexcept;
+
+    int numChannels = 2;
+    std::array<Channel, 2> channels;
+    std::array<ModulationLfo, 2> lfos;
+    float minCoefficient = 0.0f, maxCoefficient = 0.0f;
 };

@@ -1,14 +1,102 @@
 #include "SaturationModule.h"
+#include "DesignLimits.h"
+#include "FastTanh.h"
+
+namespace
+{
+constexpr int driveSlot = slotOf (ParamIndex::saturationDrive);
+constexpr int warmthSlot = slotOf (ParamIndex::saturationWarmth);
+constexpr float shelfTopDb = 2.8183829f;  // 10^0.45
+constexpr float makeUpGain = 1.4125375f;  // 10^0.15, +3 dB
+// Beyond this the drive polynomial's tanh is 1 in single precision, so holding its argument
+// here changes nothing audible and keeps u^5 from overflowing into inf - inf.
+constexpr float polynomialLimit = 3.0f;
+
+inline float withSignOf (float magnitude, float y) noexcept { return y > 0.0f ? magnitude : -magnitude; }
+} // namespace
 
 void SaturationModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     frame.sampleRate = (float) spec.sampleRate;
+    for (auto& stage : lowShelf)
+        stage.prepare();
+    designedWarmth = -1.0f;
     reset();
 }
 
-void SaturationModule::reset() {}
+void SaturationModule::reset()
+{
+    for (auto& stage : lowShelf)
+        stage.reset();
+    envelope = {};
+    updateWarmthFilters (frame.load (warmthSlot));
+}
+
+void SaturationModule::updateWarmthFilters (float warmth) noexcept
+{
+    designedWarmth = warmth;
+    if (! (frame.sampleRate > 0.0f))
+        return;
+
+    const float w = juce::jlimit (0.0f, 100.0f, warmth) / 100.0f;
+    const auto design = juce::dsp::IIR::ArrayCoefficients<float>::makeLowShelf (
+        frame.sampleRate, belowDesignCeiling (450.0f, frame.sampleRate), 0.707f, decibelsToGain (w * shelfTopDb));
+    for (auto& stage : lowShelf)
+        stage.setSecondOrder (design);
+}
+
+float SaturationModule::shape (float y, float d, float wn, float env) noexcept
+{
+    // Drive: a polynomial into tanh, blended in by how hard the drive is, eased off as the
+    // signal's average level rises.
+    const float a = juce::jlimit (0.1f, 1.0f, 1.0f - 0.3f * env) * d;
+    if (a >= 0.001f)
+    {
+        const float u = juce::jlimit (-polynomialLimit, polynomialLimit, (1.0f + 6.0f * a) * y);
+        const float u3 = u * u * u;
+        const float t = fastTanh (0.8f * (u - u3 / 3.0f + u3 * u * u / 5.0f));
+        y = y + (t / (1.0f + 1.5f * a) - y) * a;
+    }
+
+    const float h = 0.5f * d;
+    if (h >= 0.001f)
+    {
+        const float k = 0.7f - 0.2f * h;
+        if (std::abs (y) > k)
+            y = withSignOf (k + (std::abs (y) - k) / (1.0f + 3.0f * h), y);
+    }
+
+    if (wn >= 0.01f)
+    {
+        const float s = y > 0.0f ? 1.0f : -1.0f;
+        const float y2 = y * y;
+        y = y + 0.08f * wn * s * y2 + 0.04f * wn * s * y2 * y2;
+    }
+
+    const float c = 0.8f - 0.2f * d;
+    if (std::abs (y) >= c)
+        y = withSignOf (c + (1.0f - c) * fastTanh ((std::abs (y) - c) / (1.0f - c)), y);
+
+    return y * makeUpGain * (1.0f + 0.5f * d + 0.3f * wn);
+}
+
+float SaturationModule::processWet (float xin, int channel, float drive, float warmth) noexcept
+{
+    // The shelf depends on Warmth alone: designed again only when it moved.
+    if (warmth != designedWarmth)
+        updateWarmthFilters (warmth);
+
+    const float y = lowShelf[(size_t) channel].processSample (xin);
+    float& env = envelope[(size_t) channel];
+    env = env * 0.999f + std::abs (y) * 0.001f;
+
+    return shape (y, juce::jlimit (0.0f, 100.0f, drive) / 100.0f, juce::jlimit (0.0f, 100.0f, warmth) / 100.0f, env);
+}
 
 void SaturationModule::process (const ModuleRun& run) noexcept
 {
-    frame.processRun<MixLaw::dryCrossfade> (run, false, [] (float xin, int, int, float) { return xin; });
+    const Knob drive = frame.knob (driveSlot), warmth = frame.knob (warmthSlot);
+    frame.processRun<MixLaw::dryCrossfade> (run.limitChannels (2), drive.sweeps || warmth.sweeps,
+                                            [&] (float xin, int channel, int, float p) noexcept
+                                            { return processWet (xin, channel, drive.at (p), warmth.at (p)); });
 }

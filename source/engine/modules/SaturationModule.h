@@ -1,8 +1,12 @@
 #pragma once
 
+#include <array>
+#include "BiquadStage.h"
 #include "ModuleFrame.h"
 
-// Its effect stage is not built yet: the frame's gains and mix law apply to the unchanged signal.
+// Warm, tape-like saturator: a low shelf that grows with Warmth colours the gained input, then
+// drive, knee, warmth and limit stages bend it and a fixed make-up gain restores the level.
+// Channels 0 and 1 only; the dry signal is the untouched input.
 class SaturationModule
 {
 public:
@@ -12,4 +16,20 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
     void process (const ModuleRun& run) noexcept;
+
+    // Gives both channels' shelves the design for a Warmth in percent; their state stays.
+    void updateWarmthFilters (float warmth) noexcept;
+
+    // The four shaping stages and the make-up gain after the shelf, for Drive and Warmth as
+    // fractions 0..1 and the channel's envelope as it stands after this sample.
+    static float shape (float y, float drive, float warmth, float envelope) noexcept;
+
+    float getEnvelope (int channel) const noexcept { return envelope[(size_t) (channel & 1)]; }
+
+private:
+    float processWet (float xin, int channel, float drive, float warmth) noexcept;
+
+    std::array<BiquadStage, 2> lowShelf;
+    std::array<float, 2> envelope {};
+    float designedWarmth = -1.0f;
 };

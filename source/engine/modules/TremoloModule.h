@@ -2,7 +2,8 @@
 
 #include "ModuleFrame.h"
 
-// Its effect stage is not built yet: the frame's gains and mix law apply to the unchanged signal.
+// Tremolo: one sine oscillator, advanced on channel 0, swings every channel's gain between
+// 1 - depth and 1.
 class TremoloModule
 {
 public:
@@ -12,4 +13,12 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
     void process (const ModuleRun& run) noexcept;
+
+    float getLfoGain (float depthPercent) noexcept;
+    float getPhase() const noexcept { return phase; }
+
+private:
+    float phase = 0.0f;
+    // sin (2 pi phase) for the phase it was taken at: the channels of one frame share it.
+    float sinePhase = -1.0f, sine = 0.0f;
 };

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "ModuleFrame.h"
+#include "ModulationLfo.h"
 
-// Its effect stage is not built yet: the frame's gains and mix law apply to the unchanged signal.
+// Pitch vibrato: each channel is read back from a one-second buffer at a delay that a sine LFO
+// sweeps between 0 and Depth percent of 50 ms. The LFO and the write position advance on
+// channel 0, once per frame.
 class VibratoModule
 {
 public:
@@ -12,4 +15,17 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
     void process (const ModuleRun& run) noexcept;
+
+    int getBufferSize() const noexcept { return bufferSize; }
+    int getBufferChannels() const noexcept { return buffer.getNumChannels(); }
+
+private:
+    float processChannel (int channel, float xin, float depth) noexcept;
+
+    // Always two channels, whatever the preparation: a mono module never has to grow it while
+    // playing.
+    juce::AudioBuffer<float> buffer;
+    int bufferSize = 0;
+    int writeIndex = 0;
+    ModulationLfo lfo;
 };
