@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "processor/PLTrellionAudioProcessor.h"
+#include "processor/PresetManager.h"
 #include "render/SimulatedPlayHead.h"
 #include <ctime>
 
@@ -152,6 +153,43 @@ void handOver (benchmark::State& state, const std::vector<int>& modules)
 
 void handOverAtDefaults (benchmark::State& s) { handOver (s, {}); }
 void handOverTwoModulesOn (benchmark::State& s) { handOver (s, { (int) EffectModuleId::gate, (int) EffectModuleId::lopass }); }
+
+// Every factory preset through the processor, three seconds of audio each after a warm-up second:
+// the median and the slowest real-time factor (by thread CPU time), and the slowest preset's name.
+// TRELLION_BENCH_LIST=1 prints every preset's figure.
+void factoryPresets (benchmark::State& state)
+{
+    Rig rig (true);
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("trellion-bench-presets");
+    PresetManager presets (rig.processor, folder);
+    const int count = (int) PresetManager::getEmbeddedFactoryPresets().size();
+    const auto names = presets.getFactoryPresetNames();
+    rig.prepare();
+
+    std::vector<std::pair<double, int>> factors;
+    for (auto _ : state)
+    {
+        factors.clear();
+        for (int i = 0; i < count; ++i)
+        {
+            presets.loadFactoryPreset (i);
+            rig.processor.prepareToPlay (sampleRate, blockSize);
+            double warmUp = 0.0, cpuSeconds = 0.0;
+            rig.processOneSecond (warmUp);
+            for (int second = 0; second < 3; ++second)
+                rig.processOneSecond (cpuSeconds);
+            factors.emplace_back (3.0 * blocksPerSecond * blockSize / sampleRate / cpuSeconds, i);
+            if (std::getenv ("TRELLION_BENCH_LIST") != nullptr)
+                std::printf ("%8.1fx  %s\n", factors.back().first, names[i].toRawUTF8());
+        }
+    }
+    folder.deleteRecursively();
+
+    std::sort (factors.begin(), factors.end());
+    state.counters["median"] = factors[factors.size() / 2].first;
+    state.counters["slowest"] = factors.front().first;
+    state.SetLabel (("slowest: " + names[factors.front().second]).toStdString());
+}
 } // namespace
 
 BENCHMARK (stopped)->Unit (benchmark::kMillisecond);
@@ -165,5 +203,6 @@ BENCHMARK (playingOneModuleStill)->Arg (19)->Arg (20)->Arg (22)->Arg (23)->Unit 
 BENCHMARK (playingOneModuleSwept)->DenseRange (0, 4)->Unit (benchmark::kMillisecond)->ArgName ("module");
 BENCHMARK (handOverAtDefaults)->Unit (benchmark::kMicrosecond);
 BENCHMARK (handOverTwoModulesOn)->Unit (benchmark::kMicrosecond);
+BENCHMARK (factoryPresets)->Unit (benchmark::kSecond)->Iterations (1);
 
 BENCHMARK_MAIN();
