@@ -198,6 +198,8 @@ BENCHMARK (playingAllModules)->Unit (benchmark::kMillisecond);
 BENCHMARK (playingOneModule)->DenseRange (0, numEffectModules - 1)->Unit (benchmark::kMillisecond)
     ->ArgName ("module");
 BENCHMARK (playingOneModuleStill)->DenseRange (0, 4)->Unit (benchmark::kMillisecond)->ArgName ("module");
+// Delay, reverb, compressor and limiter.
+BENCHMARK (playingOneModuleStill)->Arg (19)->Arg (20)->Arg (22)->Arg (23)->Unit (benchmark::kMillisecond)->ArgName ("module");
 BENCHMARK (playingOneModuleSwept)->DenseRange (0, 4)->Unit (benchmark::kMillisecond)->ArgName ("module");
 BENCHMARK (handOverAtDefaults)->Unit (benchmark::kMicrosecond);
 BENCHMARK (handOverTwoModulesOn)->Unit (benchmark::kMicrosecond);

@@ -66,5 +66,6 @@ INSTANTIATE_TEST_SUITE_P (Modules, ModuleAllocation,
                                              EffectModuleId::vinyl, EffectModuleId::tapesim, EffectModuleId::telephone,
                                              EffectModuleId::exciter, EffectModuleId::deesser, EffectModuleId::tremolo,
                                              EffectModuleId::vibrato, EffectModuleId::chorus, EffectModuleId::flanger,
-                                             EffectModuleId::phaser, EffectModuleId::spread),
+                                             EffectModuleId::phaser, EffectModuleId::spread, EffectModuleId::delay,
+                                             EffectModuleId::reverb, EffectModuleId::compressor, EffectModuleId::limiter),
                           [] (const auto& testInfo) { return juce::String (getModuleTitle ((int) testInfo.param)).removeCharacters (" ").toStdString(); });

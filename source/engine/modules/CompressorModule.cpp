@@ -1,4 +1,37 @@
 #include "CompressorModule.h"
+#include "FastSine.h"
+
+namespace
+{
+constexpr int thresholdSlot = slotOf (ParamIndex::compressorThreshold);
+constexpr int ratioSlot = slotOf (ParamIndex::compressorRatio);
+constexpr int attackSlot = slotOf (ParamIndex::compressorAttack);
+constexpr int releaseSlot = slotOf (ParamIndex::compressorRelease);
+constexpr float levelFloor = 1.0e-10f;
+constexpr float halfPi = juce::MathConstants<float>::halfPi;
+constexpr float twoOverPi = 2.0f / juce::MathConstants<float>::pi;
+const float twoDecibelsDown = std::pow (10.0f, -0.1f);
+
+float toDecibels (float x) noexcept { return gainToDecibels (x, levelFloor); }
+float fromDecibels (float dB) noexcept { return std::pow (10.0f, dB * 0.05f); }
+float finiteOr (float v, float fallback) noexcept { return std::isfinite (v) ? v : fallback; }
+
+// asin of a gain in 0..1, within 1.7e-7 of the exact value at a fraction of the library's cost:
+// an odd polynomial up to 0.5, and above it asin (a) = pi / 2 - 2 asin (sqrt ((1 - a) / 2)).
+float gainAsin (float a) noexcept
+{
+    float x = a, z = a * a;
+    const bool upper = a > 0.5f;
+    if (upper)
+    {
+        z = 0.5f * (1.0f - a);
+        x = std::sqrt (z);
+    }
+    const float r = ((((4.2163199048e-2f * z + 2.4181311049e-2f) * z + 4.5470025998e-2f) * z + 7.4953002686e-2f) * z
+                     + 1.6666752422e-1f) * z * x + x;
+    return upper ? halfPi - (r + r) : r;
+}
+} // namespace
 
 void CompressorModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
@@ -6,9 +39,150 @@ void CompressorModule::prepare (const juce::dsp::ProcessSpec& spec)
     reset();
 }
 
-void CompressorModule::reset() {}
+void CompressorModule::reset()
+{
+    if (! (frame.sampleRate > 0.0f))
+        return;
+    detectors = {};
+    configure (frame.load (attackSlot), frame.load (ratioSlot), frame.load (thresholdSlot));
+}
+
+void CompressorModule::configure (float attackMs, float ratio, float thresholdDb) noexcept
+{
+    const float rate = frame.sampleRate;
+    if (! (rate > 0.0f))
+        return;
+    if (attackMs == activeAttackMs && ratio == activeRatio && thresholdDb == activeThresholdDb && rate == activeRate)
+        return;
+
+    const bool attackChanged = attackMs != activeAttackMs || rate != activeRate;
+    activeAttackMs = attackMs;
+    activeRatio = ratio;
+    activeRate = rate;
+
+    activeThresholdDb = thresholdDb;
+    const float t = thresholdGain = fromDecibels (thresholdDb);
+    kneeShape = 5.0f;
+    kneeTopGain = 0.0f;
+
+    inverseRatio = 1.0f / ratio;
+    attackExponent = 1.0f / (rate * attackMs * 0.001f);
+    detectorRate = 1.0f / (rate * 0.0025f);
+    minimumRise = std::pow (10.0f, 0.05f * 2.0f * detectorRate) - 1.0f;
+
+    if (kneeWidth > 0.0f)
+    {
+        // Geometric bisection for the knee curvature whose slope, in decibels, meets the ratio
+        // line's at the knee's top.
+        const float u = fromDecibels (kneeWidth + thresholdDb);
+        float lo = 0.1f, hi = 10000.0f, k = 5.0f;
+        for (int step = 0; step < 15; ++step)
+        {
+            if (inverseRatio > k * u / (std::exp ((u - t) * k) * (t * k + 1.0f) - 1.0f))
+                hi = k;
+            else
+                lo = k;
+            k = std::sqrt (hi * lo);
+        }
+        kneeShape = k;
+        kneeTopDb = toDecibels ((1.0f - std::exp (-(u - t) * k)) / k + t);
+        kneeTopGain = u;
+    }
+
+    const float lineTopDb = kneeWidth > 0.0f ? kneeTopDb : thresholdDb;
+    lineScale = fromDecibels (lineTopDb - (thresholdDb + std::max (kneeWidth, 0.0f)) * inverseRatio);
+    makeupGain = std::pow (1.0f / computeGain (1.0f), 0.6f);
+
+    if (attackChanged)
+        for (auto& d : detectors)
+            d.attackStep = {};
+}
+
+float CompressorModule::computeGain (float a) const noexcept
+{
+    return a < thresholdGain ? a : a * reductionAbove (a);
+}
+
+float CompressorModule::reductionAbove (float a) const noexcept
+{
+    // Above the knee the ratio line 10^((20 log10 a - T - knee) / (20 ratio) + top / 20), divided
+    // by a, is a single power of a.
+    if (kneeWidth <= 0.0f || a >= kneeTopGain)
+        return lineScale * std::pow (a, inverseRatio - 1.0f);
+    return ((1.0f - std::exp (-(a - thresholdGain) * kneeShape)) / kneeShape + thresholdGain) / a;
+}
+
+void CompressorModule::configureRelease (float releaseMs) noexcept
+{
+    if (releaseMs == activeReleaseMs && frame.sampleRate == releaseRate)
+        return;
+    activeReleaseMs = releaseMs;
+    releaseRate = frame.sampleRate;
+    releaseStep = fromDecibels (5.0f / (releaseMs * frame.sampleRate * 0.001f));
+}
+
+float CompressorModule::compress (float xin, int c, float releaseMs) noexcept
+{
+    auto& d = detectors[(size_t) c];
+
+    const float a = std::abs (xin);
+    const float s = a < 0.0001f || a < thresholdGain ? 1.0f : reductionAbove (a);
+
+    // First stage: reduction is taken at once, and given back at no less than 2 dB per detector
+    // time constant: 10^(max (2, -20 log10 s) detectorRate / 20) - 1, the power written on s.
+    float p = d.staticGainSmoothed;
+    if (s > p)
+        p += (s - p) * (s < twoDecibelsDown ? std::pow (s, -detectorRate) - 1.0f : minimumRise);
+    else
+        p = s;
+    p = finiteOr (std::min (p, 1.0f), 1.0f);
+    d.staticGainSmoothed = p;
+
+    const float target = d.target (p, [] (float v) { return gainAsin (v) * twoOverPi; });
+
+    // Second stage, on the warped scale: a slow rise of 5 dB per release time, and a fall that is
+    // quicker the further the gain stood above its target since the fall began. The distance
+    // 20 log10 (w / target) is below 0 exactly when w is below the target (or both are 0).
+    float w = d.warpedGain;
+    const bool below = target > 0.0f ? ! (w >= target) : ! (w > 0.0f);
+    if (below)
+    {
+        configureRelease (releaseMs);
+        d.attackPeakDb = -1.0f;
+        w = std::min (w * releaseStep, 1.0f);
+    }
+    else
+    {
+        // The distance in dB is only needed when it could be a new peak.
+        if (d.attackPeakDb == -1.0f || w > d.attackPeakRatio * target)
+        {
+            const float distance = finiteOr (toDecibels (w / target), 1.0f);
+            if (d.attackPeakDb == -1.0f || distance > d.attackPeakDb)
+            {
+                d.attackPeakDb = distance;
+                d.attackPeakRatio = fromDecibels (distance);
+            }
+        }
+        const float f = d.attackStep (d.attackPeakDb, [this] (float peak)
+                                      { return 1.0f - std::pow (0.25f / std::max (0.5f, peak), attackExponent); });
+        w += (target - w) * f;
+    }
+    d.warpedGain = w;
+
+    return d.gain (w, [] (float v) { return fastSine (v * halfPi); });
+}
 
 void CompressorModule::process (const ModuleRun& run) noexcept
 {
-    frame.processRun<MixLaw::gainedCrossfade> (run, false, [] (float xin, int, int, float) { return xin; });
+    const Knob threshold = frame.knob (thresholdSlot), ratio = frame.knob (ratioSlot), attack = frame.knob (attackSlot),
+               release = frame.knob (releaseSlot);
+    // The curve and the constants follow every sweep sample by sample; configure only works
+    // when one of them moved.
+    frame.processRun<MixLaw::gainedCrossfade> (run, threshold.sweeps || ratio.sweeps || attack.sweeps || release.sweeps,
+                                               [&] (float xin, int channel, int, float p) noexcept
+                                               {
+                                                   configure (attack.at (p), ratio.at (p), threshold.at (p));
+                                                   const int c = juce::jlimit (0, 1, channel);
+                                                   return compress (xin, c, release.at (p)) * makeupGain * xin;
+                                               });
 }

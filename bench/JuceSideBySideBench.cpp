@@ -1,0 +1,148 @@
+// Our reverb, compressor and limiter modules beside JUCE's nearest processors, each fed the same
+// second of stereo 48 kHz noise in 512-sample blocks. "realtime" is how many times faster than
+// real time one core runs the processor alone; compare the pairs' figures for the cost ratio.
+#include <benchmark/benchmark.h>
+#include "engine/modules/CompressorModule.h"
+#include "engine/modules/LimiterModule.h"
+#include "engine/modules/ReverbModule.h"
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+constexpr int blocksPerSecond = (int) (sampleRate / blockSize) + 1;
+const juce::dsp::ProcessSpec stereoSpec { sampleRate, (juce::uint32) blockSize, 2 };
+
+// One second of the same noise for every contender, made outside the timed loop.
+const juce::AudioBuffer<float>& source()
+{
+    static const juce::AudioBuffer<float> audio = []
+    {
+        juce::AudioBuffer<float> b (2, blocksPerSecond * blockSize);
+        juce::Random r (5);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < b.getNumSamples(); ++i)
+                b.setSample (ch, i, r.nextFloat() - 0.5f);
+        return b;
+    }();
+    return audio;
+}
+
+void setKnob (ModuleFrame& frame, int paramIndex, float value)
+{
+    frame.store (parameterTable[(size_t) paramIndex].slot, value);
+    frame.store (parameterTable[(size_t) paramIndex + 1].slot, value);
+}
+
+// Times processBlock over the second of audio, block by block, and reports the realtime factor.
+template <typename ProcessBlock>
+void timeBlocks (benchmark::State& state, ProcessBlock&& processBlock)
+{
+    juce::ScopedNoDenormals noDenormals;
+    juce::AudioBuffer<float> block (2, blockSize);
+    const auto& audio = source();
+    double seconds = 0.0;
+    for (auto _ : state)
+    {
+        const auto start = juce::Time::getHighResolutionTicks();
+        for (int b = 0; b < blocksPerSecond; ++b)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                block.copyFrom (ch, 0, audio, ch, b * blockSize, blockSize);
+            processBlock (block);
+            benchmark::DoNotOptimize (block.getReadPointer (0));
+        }
+        seconds += juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start);
+    }
+    state.counters["realtime"] = seconds > 0.0 ? (double) state.iterations() / seconds : 0.0;
+}
+
+// A chain module over the block as one run, as the engine hands it a stretch without boundaries.
+template <typename Module>
+void runPerSample (Module& module, juce::AudioBuffer<float>& block)
+{
+    ModuleRun run;
+    run.channels = block.getArrayOfWritePointers();
+    run.numChannels = block.getNumChannels();
+    run.numSamples = block.getNumSamples();
+    run.start = { 0, 24000, 0, 96000 };
+    module.process (run);
+}
+
+void ourReverb (benchmark::State& state)
+{
+    auto reverb = std::make_unique<ReverbModule>();
+    setKnob (reverb->frame, ParamIndex::reverbMix, 50.0f);
+    reverb->prepare (stereoSpec);
+    timeBlocks (state, [&] (juce::AudioBuffer<float>& b) { runPerSample (*reverb, b); });
+}
+
+void juceReverb (benchmark::State& state)
+{
+    juce::dsp::Reverb reverb;
+    juce::dsp::Reverb::Parameters p;
+    p.roomSize = 0.2f; // Tail 2
+    p.damping = 0.3f;  // Diffuse 70
+    p.wetLevel = 0.5f;
+    p.dryLevel = 0.5f;
+    p.width = 1.0f;
+    reverb.setParameters (p);
+    reverb.prepare (stereoSpec);
+    timeBlocks (state, [&] (juce::AudioBuffer<float>& b)
+    {
+        juce::dsp::AudioBlock<float> block (b);
+        reverb.process (juce::dsp::ProcessContextReplacing<float> (block));
+    });
+}
+
+void ourCompressor (benchmark::State& state)
+{
+    CompressorModule compressor;
+    setKnob (compressor.frame, ParamIndex::compressorMix, 100.0f);
+    compressor.prepare (stereoSpec);
+    timeBlocks (state, [&] (juce::AudioBuffer<float>& b) { runPerSample (compressor, b); });
+}
+
+void juceCompressor (benchmark::State& state)
+{
+    juce::dsp::Compressor<float> compressor;
+    compressor.setThreshold (-12.0f);
+    compressor.setRatio (4.0f);
+    compressor.setAttack (1.0f);
+    compressor.setRelease (100.0f);
+    compressor.prepare (stereoSpec);
+    timeBlocks (state, [&] (juce::AudioBuffer<float>& b)
+    {
+        juce::dsp::AudioBlock<float> block (b);
+        compressor.process (juce::dsp::ProcessContextReplacing<float> (block));
+    });
+}
+
+void ourLimiter (benchmark::State& state)
+{
+    LimiterModule limiter;
+    setKnob (limiter.frame, ParamIndex::limiterMix, 100.0f);
+    limiter.prepare (stereoSpec);
+    timeBlocks (state, [&] (juce::AudioBuffer<float>& b) { limiter.processBlock (b, { 0, 24000, 0, 96000 }); });
+}
+
+void juceLimiter (benchmark::State& state)
+{
+    juce::dsp::Limiter<float> limiter;
+    limiter.setThreshold (-3.0f);
+    limiter.setRelease (10.0f);
+    limiter.prepare (stereoSpec);
+    timeBlocks (state, [&] (juce::AudioBuffer<float>& b)
+    {
+        juce::dsp::AudioBlock<float> block (b);
+        limiter.process (juce::dsp::ProcessContextReplacing<float> (block));
+    });
+}
+} // namespace
+
+BENCHMARK (ourReverb)->Unit (benchmark::kMillisecond);
+BENCHMARK (juceReverb)->Unit (benchmark::kMillisecond);
+BENCHMARK (ourCompressor)->Unit (benchmark::kMillisecond);
+BENCHMARK (juceCompressor)->Unit (benchmark::kMillisecond);
+BENCHMARK (ourLimiter)->Unit (benchmark::kMillisecond);
+BENCHMARK (juceLimiter)->Unit (benchmark::kMillisecond);

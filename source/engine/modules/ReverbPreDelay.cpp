@@ -1,0 +1,21 @@
+#include "ReverbPreDelay.h"
+#include <algorithm>
+
+void ReverbPreDelay::setCapacity (int maxDelay)
+{
+    buffer.assign ((size_t) std::max (maxDelay, 1) + 1, 0.0f);
+    writeIndex = 0;
+    setDelay (delay);
+}
+
+void ReverbPreDelay::clear() noexcept
+{
+    std::fill (buffer.begin(), buffer.end(), 0.0f);
+    writeIndex = 0;
+}
+
+void ReverbPreDelay::setDelay (int samples) noexcept
+{
+    delay = std::clamp (samples, 1, std::max (getMaxDelay(), 1));
+    writeIndex %= delay;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+// The reverb's pre-delay: a circular buffer read a whole number of samples behind the write
+// position. setCapacity allocates: call it with the audio stopped.
+class ReverbPreDelay
+{
+public:
+    // Room for delays up to maxDelay samples.
+    void setCapacity (int maxDelay);
+    void clear() noexcept;
+    // Held to 1..capacity; the write position wraps into the new delay.
+    void setDelay (int samples) noexcept;
+    int getDelay() const noexcept { return delay; }
+    int getMaxDelay() const noexcept { return (int) buffer.size() - 1; }
+
+    float process (float x) noexcept
+    {
+        if (delay < 2)
+            return x;
+        const int size = (int) buffer.size();
+        int readIndex = writeIndex - delay;
+        if (readIndex < 0)
+            readIndex += size;
+        const float r = buffer[(size_t) readIndex];
+        buffer[(size_t) writeIndex] = x;
+        if (++writeIndex >= size)
+            writeIndex = 0;
+        return r;
+    }
+
+private:
+    std::vector<float> buffer;
+    int delay = 1, writeIndex = 0;
+};

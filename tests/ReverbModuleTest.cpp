@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+#include "ModuleSignals.h"
+#include "engine/modules/ReverbModule.h"
+
+using namespace ModuleSignals;
+
+namespace
+{
+struct Reverb
+{
+    Reverb (double rate, float mix = 100.0f, float tail = 2.0f, float preDelay = 0.0f, float diffuse = 70.0f)
+    {
+        setKnob (reverb.frame, ParamIndex::reverbMix, mix);
+        setKnob (reverb.frame, ParamIndex::reverbTail, tail);
+        setKnob (reverb.frame, ParamIndex::reverbPreDelay, preDelay);
+        setKnob (reverb.frame, ParamIndex::reverbDiffuse, diffuse);
+        reverb.prepare (spec (rate));
+    }
+
+    float run (float x, int channel) { return processOneSample (reverb, x, channel, { 0, 1, 0, 1 }); }
+
+    // Lets the room and damping glides that follow a preparation finish.
+    void settle (double rate)
+    {
+        for (int i = 0; i < (int) (0.2 * rate); ++i)
+            run (0.0f, 0);
+        reverb.reset();
+    }
+
+    // Mono: the response of channel 0 alone to a unit impulse.
+    std::vector<float> impulseResponse (int samples)
+    {
+        std::vector<float> y;
+        for (int i = 0; i < samples; ++i)
+            y.push_back (run (i == 0 ? 1.0f : 0.0f, 0));
+        return y;
+    }
+
+    ReverbModule reverb;
+};
+
+int firstNonZero (const std::vector<float>& y, int from)
+{
+    for (int i = from; i < (int) y.size(); ++i)
+        if (y[(size_t) i] != 0.0f)
+            return i;
+    return -1;
+}
+
+// Reverberation time from the backward-integrated energy: the -5 to -25 dB slope, scaled to 60 dB.
+double decayTime (const std::vector<float>& y, double rate)
+{
+    std::vector<double> energy (y.size() + 1, 0.0);
+    for (size_t i = y.size(); i-- > 0;)
+        energy[i] = energy[i + 1] + (double) y[i] * y[i];
+    auto timeAt = [&] (double dB)
+    {
+        for (size_t i = 0; i < y.size(); ++i)
+            if (10.0 * std::log10 (energy[i] / energy[0]) < dB)
+                return (double) i / rate;
+        return (double) y.size() / rate;
+    };
+    return 3.0 * (timeAt (-25.0) - timeAt (-5.0));
+}
+
+constexpr int shortestComb = 1116, shortestRightComb = 1139;
+} // namespace
+
+TEST (ReverbModule, FirstWetSampleAtThePreDelayPlusTheShortestComb)
+{
+    struct Case { double rate; float preDelay; int preDelaySamples; };
+    for (const auto& c : { Case { 44100.0, 0.0f, 0 }, Case { 44100.0, 40.0f, 4410 }, Case { 48000.0, 100.0f, 12000 },
+                           Case { 96000.0, 20.0f, 4800 }, Case { 176400.0, 100.0f, 44100 }, Case { 192000.0, 100.0f, 48000 } })
+    {
+        Reverb r (c.rate, 100.0f, 2.0f, c.preDelay);
+        const int comb = (int) ((float) (c.rate / 44100.0) * (float) shortestComb);
+        const auto y = r.impulseResponse (c.preDelaySamples + comb + 10);
+        EXPECT_EQ (firstNonZero (y, 0), c.preDelaySamples + comb) << c.rate << " Hz, pre-delay " << c.preDelay;
+        // The four all-passes pass the comb output through straight at first; gain 0.015, wet 1/3.
+        EXPECT_NEAR (y[(size_t) (c.preDelaySamples + comb)], 0.015f / 3.0f, 1.0e-6f);
+    }
+}
+
+TEST (ReverbModule, OneNetworkTakesLeftAndRightInTurn)
+{
+    // Every call feeds the network, so with stereo input a comb of N samples answers after N / 2
+    // frames, on the call of the side whose bank it belongs to.
+    Reverb r (44100.0);
+    std::array<std::vector<float>, 2> y;
+    for (int i = 0; i < 700; ++i)
+        for (int ch = 0; ch < 2; ++ch)
+            y[(size_t) ch].push_back (r.run (i == 0 ? 1.0f : 0.0f, ch));
+    EXPECT_EQ (firstNonZero (y[0], 0), shortestComb / 2);
+    EXPECT_EQ (firstNonZero (y[1], 0), shortestRightComb / 2);
+}
+
+TEST (ReverbModule, DecayGrowsWithTail)
+{
+    const double rate = 44100.0;
+    double previous = 0.0;
+    for (const float tail : { 0.1f, 1.0f, 3.0f, 6.0f, 10.0f })
+    {
+        // Without damping each comb loses only its feedback per pass: T60 = 3 L / (rate log10 (1/g)).
+        Reverb r (rate, 100.0f, tail, 0.0f, 100.0f);
+        r.settle (rate);
+        const double g = tail / 10.0 * 0.28 + 0.7;
+        const double meanComb = 1378.0;
+        const double expected = 3.0 * meanComb / (rate * std::log10 (1.0 / g));
+
+        const double t60 = decayTime (r.impulseResponse ((int) (rate * expected * 0.7) + 20000), rate);
+        EXPECT_NEAR (t60, expected, 0.08 * expected) << "tail " << tail;
+        EXPECT_GT (t60, previous * 1.05) << "tail " << tail;
+        previous = t60;
+    }
+}
+
+TEST (ReverbModule, KnobsGiveTheNetworkFeedbackAndDamping)
+{
+    struct Case { float tail, diffuse, feedback, damping; };
+    for (const auto& c : { Case { 10.0f, 70.0f, 0.98f, 0.12f }, Case { 0.1f, 70.0f, 0.7028f, 0.12f },
+                           Case { 20.0f, 100.0f, 0.98f, 0.0f }, Case { 2.0f, 0.0f, 0.756f, 0.4f } })
+    {
+        Reverb r (44100.0, 100.0f, c.tail, 0.0f, c.diffuse);
+        r.settle (44100.0);
+        EXPECT_NEAR (r.reverb.getCombFeedback(), c.feedback, 1.0e-3f) << c.tail << " " << c.diffuse;
+        EXPECT_NEAR (r.reverb.getCombDamping(), c.damping, 1.0e-3f) << c.tail << " " << c.diffuse;
+    }
+}
+
+TEST (ReverbModule, MixSetsTheDryPartAndMixZeroLeavesOnlyTheGains)
+{
+    // At the impulse no wet signal has arrived yet: the result is the dry part alone,
+    // out (m' (xin dry) + (1 - m') xin), with dry = (100 - mix) / 200 from the stored Mix.
+    struct Case { float mix, inputDb, outputDb; };
+    for (const auto& c : { Case { 0.0f, 6.0f, -3.0f }, Case { 30.0f, 0.0f, 0.0f }, Case { 50.0f, -6.0f, 0.0f },
+                           Case { 100.0f, 0.0f, 6.0f } })
+    {
+        Reverb r (44100.0, c.mix);
+        setKnob (r.reverb.frame, ParamIndex::reverbInput, c.inputDb);
+        setKnob (r.reverb.frame, ParamIndex::reverbOutput, c.outputDb);
+        const double m = c.mix / 100.0, dry = (100.0 - c.mix) / 200.0;
+        const double expected = decibelsToGain (c.inputDb) * decibelsToGain (c.outputDb) * (m * dry + 1.0 - m);
+        EXPECT_NEAR (r.run (0.5f, 0), 0.5 * expected, 1.0e-6) << "mix " << c.mix;
+    }
+
+    // Mix 0 leaves the network where it was: switched to 100 later, it answers as a fresh one.
+    Reverb r (44100.0, 0.0f);
+    for (int i = 0; i < 5000; ++i)
+        r.run (0.3f, i & 1);
+    setKnob (r.reverb.frame, ParamIndex::reverbMix, 100.0f);
+    EXPECT_EQ (firstNonZero (r.impulseResponse (shortestComb + 10), 0), shortestComb);
+}
+
+TEST (ReverbModule, HighRatesKeepTheTuningAndThePreDelay)
+{
+    const double base = 44100.0;
+    Reverb reference (base, 100.0f, 3.0f, 0.0f, 100.0f);
+    reference.settle (base);
+    const double referenceT60 = decayTime (reference.impulseResponse ((int) (base * 1.5)), base);
+
+    for (const double rate : { 96000.0, 176400.0, 192000.0 })
+    {
+        Reverb r (rate, 100.0f, 3.0f, 100.0f, 100.0f);
+        const float s = (float) (rate / base);
+        EXPECT_EQ (r.reverb.getCombSize (1, 7), (int) (s * 1640.0f)) << rate;
+        EXPECT_EQ (r.reverb.getAllpassSize (0, 0), (int) (s * 556.0f)) << rate;
+        EXPECT_GE (r.reverb.getPreDelayCapacity(), (int) (0.25 * rate)) << rate;
+
+        r.run (0.0f, 0);
+        EXPECT_EQ (r.reverb.getPreDelaySamples(), (int) (0.25 * rate)) << rate;
+
+        Reverb decay (rate, 100.0f, 3.0f, 0.0f, 100.0f);
+        decay.settle (rate);
+        EXPECT_NEAR (decayTime (decay.impulseResponse ((int) (rate * 1.5)), rate), referenceT60, 0.02 * referenceT60) << rate;
+    }
+}
