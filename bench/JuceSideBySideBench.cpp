@@ -1,9 +1,11 @@
-// Our reverb, compressor and limiter modules beside JUCE's nearest processors, each fed the same
+// Our reverb, compressor, limiter, chorus and phaser modules beside JUCE's nearest processors, each fed the same
 // second of stereo 48 kHz noise in 512-sample blocks. "realtime" is how many times faster than
 // real time one core runs the processor alone; compare the pairs' figures for the cost ratio.
 #include <benchmark/benchmark.h>
+#include "engine/modules/ChorusModule.h"
 #include "engine/modules/CompressorModule.h"
 #include "engine/modules/LimiterModule.h"
+#include "engine/modules/PhaserModule.h"
 #include "engine/modules/ReverbModule.h"
 
 namespace
@@ -138,6 +140,55 @@ void juceLimiter (benchmark::State& state)
         limiter.process (juce::dsp::ProcessContextReplacing<float> (block));
     });
 }
+void ourChorus (benchmark::State& state)
+{
+    auto chorus = std::make_unique<ChorusModule>();
+    setKnob (chorus->frame, ParamIndex::chorusMix, 50.0f);
+    setKnob (chorus->frame, ParamIndex::chorusDepth, 30.0f);
+    setKnob (chorus->frame, ParamIndex::chorusRate, 0.6f);
+    chorus->prepare (stereoSpec);
+    timeBlocks (state, [&] (juce::AudioBuffer<float>& b) { runPerSample (*chorus, b); });
+}
+
+void juceChorus (benchmark::State& state)
+{
+    juce::dsp::Chorus<float> chorus;
+    chorus.setMix (0.5f);
+    chorus.setDepth (0.3f);
+    chorus.setRate (0.6f);
+    chorus.prepare (stereoSpec);
+    timeBlocks (state, [&] (juce::AudioBuffer<float>& b)
+    {
+        juce::dsp::AudioBlock<float> block (b);
+        chorus.process (juce::dsp::ProcessContextReplacing<float> (block));
+    });
+}
+
+void ourPhaser (benchmark::State& state)
+{
+    PhaserModule phaser;
+    setKnob (phaser.frame, ParamIndex::phaserMix, 50.0f);
+    setKnob (phaser.frame, ParamIndex::phaserDepth, 50.0f);
+    setKnob (phaser.frame, ParamIndex::phaserRate, 1.0f);
+    phaser.frame.store (parameterTable[(size_t) ParamIndex::phaserOrder].slot, 4.0f);
+    phaser.prepare (stereoSpec);
+    timeBlocks (state, [&] (juce::AudioBuffer<float>& b) { runPerSample (phaser, b); });
+}
+
+void jucePhaser (benchmark::State& state)
+{
+    juce::dsp::Phaser<float> phaser;
+    phaser.setMix (0.5f);
+    phaser.setDepth (0.5f);
+    phaser.setRate (1.0f);
+    phaser.setFeedback (0.7f);
+    phaser.prepare (stereoSpec);
+    timeBlocks (state, [&] (juce::AudioBuffer<float>& b)
+    {
+        juce::dsp::AudioBlock<float> block (b);
+        phaser.process (juce::dsp::ProcessContextReplacing<float> (block));
+    });
+}
 } // namespace
 
 BENCHMARK (ourReverb)->Unit (benchmark::kMillisecond);
@@ -146,3 +197,7 @@ BENCHMARK (ourCompressor)->Unit (benchmark::kMillisecond);
 BENCHMARK (juceCompressor)->Unit (benchmark::kMillisecond);
 BENCHMARK (ourLimiter)->Unit (benchmark::kMillisecond);
 BENCHMARK (juceLimiter)->Unit (benchmark::kMillisecond);
+BENCHMARK (ourChorus)->Unit (benchmark::kMillisecond);
+BENCHMARK (juceChorus)->Unit (benchmark::kMillisecond);
+BENCHMARK (ourPhaser)->Unit (benchmark::kMillisecond);
+BENCHMARK (jucePhaser)->Unit (benchmark::kMillisecond);
