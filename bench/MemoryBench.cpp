@@ -1,6 +1,6 @@
 // What an instance and an open window cost in memory, as resident-memory (RSS) deltas of this
-// process; the instance figures also give malloc's bytes in use, which freed-but-kept pages do
-// not blur. Run each alone, in a process of its own (bench/memory.sh does), so that no earlier
+// process, and as malloc's bytes in use ("heap_"), which pages the allocator keeps after a free
+// do not blur. The window's RSS also holds the display's shared pixel buffers. Run each alone, in a process of its own (bench/memory.sh does), so that no earlier
 // benchmark's freed memory is reused and hides what they take.
 //
 // instanceMemory: 20 processors constructed and prepared at 48 kHz stereo, 512-sample blocks.
@@ -82,6 +82,7 @@ void windowMemory (benchmark::State& state)
     {
         MessageLoop::runFor (0.5);
         const auto rss0 = ProcessMemory::residentBytes();
+        const auto heap0 = ProcessMemory::heapBytes();
 
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditor());
         editor->setSize (800, 600);
@@ -90,10 +91,12 @@ void windowMemory (benchmark::State& state)
         editor->setVisible (true);
         MessageLoop::runFor (settleSeconds);
         state.counters["window_800x600_MB"] = (ProcessMemory::residentBytes() - rss0) / megabyte;
+        state.counters["heap_800x600_MB"] = (ProcessMemory::heapBytes() - heap0) / megabyte;
 
         editor->setSize (1600, 1200);
         MessageLoop::runFor (settleSeconds);
         state.counters["window_after_1600x1200_MB"] = (ProcessMemory::residentBytes() - rss0) / megabyte;
+        state.counters["heap_after_1600x1200_MB"] = (ProcessMemory::heapBytes() - heap0) / megabyte;
 
         // Each popup opened over the window and closed again with its close button.
         for (auto [open, close] : { std::pair { "gearButton0", "fxPopupCloseButton" }, std::pair { "aiGenButton", "aiGenCloseButton" } })

@@ -24,7 +24,6 @@ AiGenPopup::AiGenPopup (PLTrellionAudioProcessorEditor* owner)
       launchThread ([] (std::function<void()> body) { return std::thread (std::move (body)); })
 {
     jassert (editor != nullptr);
-    backgroundImage = SkinImages::getAiGenPopupBackground();
 
     closeButton.setComponentID ("aiGenCloseButton");
     closeButton.setAlpha (0.0f); // the picture draws the close mark
@@ -65,9 +64,9 @@ AiGenPopup::AiGenPopup (PLTrellionAudioProcessorEditor* owner)
     statusLabel.setColour (juce::Label::backgroundColourId, juce::Colour (0xccffffff));
     addChildComponent (statusLabel);
 
-    backgroundComponent = std::make_unique<juce::ImageComponent>();
+    // Decoded when the popup is first drawn, and kept only at the size drawn.
+    backgroundComponent = std::make_unique<FittedPictureComponent> ([] (int) { return SkinImages::getAiGenPopupBackground(); });
     backgroundComponent->setComponentID ("aiGenBackground");
-    backgroundComponent->setImage (backgroundImage, juce::RectanglePlacement::centred);
     backgroundComponent->setInterceptsMouseClicks (false, false);
     addAndMakeVisible (*backgroundComponent);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <thread>
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "../editor/controls/FittedPictureComponent.h"
 #include "../editor/controls/PopupBlocker.h"
 #include "PresetTextApplier.h"
 #include "PresetTextGenerator.h"
@@ -55,8 +56,7 @@ private:
     void joinWorker();
 
     PLTrellionAudioProcessorEditor* editor;
-    juce::Image backgroundImage;
-    std::unique_ptr<juce::ImageComponent> backgroundComponent;
+    std::unique_ptr<FittedPictureComponent> backgroundComponent;
     std::unique_ptr<PopupBlocker> blocker;
     juce::TextButton closeButton;
     juce::TextEditor descriptionEditor;

@@ -40,7 +40,7 @@ void takeParameterRange (juce::Slider& slider, juce::AudioProcessorValueTreeStat
 } // namespace
 
 FxModulePopup::FxModulePopup (PLTrellionAudioProcessorEditor* owner, juce::AudioProcessorValueTreeState* tree)
-    : editor (owner), parameters (tree), backgroundImage (SkinImages::getFxPopupBackground())
+    : editor (owner), parameters (tree), background ([] (int) { return SkinImages::getFxPopupBackground(); })
 {
     closeButton.setComponentID ("fxPopupCloseButton");
     closeButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -349,7 +349,8 @@ void FxModulePopup::updateBackground()
         return;
     if (scaledBackground.getWidth() != area.getWidth() || scaledBackground.getHeight() != area.getHeight())
     {
-        scaledBackground = ScaledSkinCache::scaleDown (backgroundImage, area.getWidth(), area.getHeight());
+        scaledBackground = {};
+        scaledBackground = ScaledSkinCache::scaleDown (background.get(), area.getWidth(), area.getHeight());
         backgroundComponent->setImage (scaledBackground);
     }
     backgroundComponent->setBounds (area);
