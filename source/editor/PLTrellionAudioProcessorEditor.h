@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 #include <juce_audio_processors/juce_audio_processors.h>
-#include "../aigen/AiGenPopup.h"
+#include "AiGenPopup.h"
 #include "../parameters/ParamIDs.h"
 #include "DesignScale.h"
 #include "FreezeStatus.h"

@@ -1,6 +1,6 @@
 #include "AiGenPopup.h"
-#include "../editor/PLTrellionAudioProcessorEditor.h"
-#include "../editor/SkinImages.h"
+#include "PLTrellionAudioProcessorEditor.h"
+#include "SkinImages.h"
 
 namespace
 {

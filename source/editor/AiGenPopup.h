@@ -5,9 +5,9 @@
 #include <memory>
 #include <thread>
 #include <juce_gui_basics/juce_gui_basics.h>
-#include "../editor/controls/PopupBlocker.h"
-#include "PresetTextApplier.h"
-#include "PresetTextGenerator.h"
+#include "controls/PopupBlocker.h"
+#include "../aigen/PresetTextApplier.h"
+#include "../aigen/PresetTextGenerator.h"
 
 class PLTrellionAudioProcessorEditor;
 
