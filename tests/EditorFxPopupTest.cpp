@@ -382,17 +382,28 @@ TEST_F (EditorFxPopup, HostChangesWhileOpen)
         }
     }
 
-    // The host shows page 5: the popup follows slot 2 to TAPESIM and listens to its Follow only.
+    // The host shows page 5: the popup keeps editing FADE, the module it was opened for, with
+    // its rows still bound and its Follow the only one it hears; the window's slot 2 shows
+    // TAPESIM beneath it.
+    auto* curveBox = popup.getControl (1);
     h.setParameter ("pageNum", 5.0f);
+    h.getEditor().timerCallback();
     popup.handlePendingChanges();
     EXPECT_TRUE (popup.isPopupOpen());
-    EXPECT_EQ (popup.getTitleLabel().getText(), "TAPESIM");
+    EXPECT_EQ (h.child<RangeKnobSlider> ("slotKnob2").getParamId(), "tapesimWow");
+    EXPECT_EQ (popup.getTitleLabel().getText(), "FADE");
     EXPECT_EQ (popup.getNumRows(), 4);
-    EXPECT_EQ (popup.getNameLabel (1).getText(), "Flutter");
-    EXPECT_EQ (popup.getListenedFollowId(), "tapesimFollow");
+    EXPECT_EQ (popup.getNameLabel (1).getText(), "Curve");
+    EXPECT_EQ (popup.getControl (1), curveBox);
+    EXPECT_EQ (popup.getListenedFollowId(), "fadeFollow");
     auto before = popup.getFollowNotificationCount();
     flipEveryFollow();
     EXPECT_EQ (popup.getFollowNotificationCount() - before, 1);
+    h.setParameter ("fadeFollow", 1.0f);
+    h.setParameter ("fadeInput", 3.0f);
+    popup.handlePendingChanges();
+    EXPECT_EQ (follow->getSelectedItemIndex(), 1);
+    EXPECT_NEAR (input->getMinValue(), 3.0, 0.001);
 
     popup.getCloseButton().onClick();
     before = popup.getFollowNotificationCount();
