@@ -17,9 +17,9 @@
 // The worker uses the popup's generator and the parameter tree, so the popup keeps it joinable
 // and joins it before anything it uses goes away; everything posted back to the message thread
 // holds a SafePointer. Closing the popup does not stop a generation, closing the window does:
-// the destructor calls it off, and the worker, which looks at that between one keyword's
-// search and the next and once more before it applies anything, ends within one search, having
-// set nothing. The description box holds at most maxDescriptionLength characters, which bounds that
+// the destructor calls it off, and the worker, which looks at that between one keyword's search
+// and the next and once more before it applies anything, ends within one search, having set
+// nothing. The description box holds at most maxDescriptionLength characters, which bounds the
 // search too.
 //
 // The children lie on the picture, which is centred in a window that is not 4:3 (PopupFrame).
