@@ -122,7 +122,7 @@ TEST_P (ModuleProperties, PreparedAgainAtAnotherRateSoundsAsAFreshInstance)
         };
     };
     // The same 0.6 s of sound whatever the rate: two tones and a decaying burst. Lo-fi's hold
-    // carries over a preparation by design; 0.6 s is a whole number of its holds here.
+    // carries over a preparation by design; each of these runs ends with the hold spent.
     const auto signal = [] (double rate, int ch)
     {
         std::vector<float> x ((size_t) (0.6 * rate));
