@@ -59,7 +59,7 @@ COMPANION_MIX = {
 }
 # Where a sweep's knob travels, (low, high). A Mix starts above 0, so the module stays on.
 SWEEP_SPANS = {
-    'gateThreshold': (-54, -14), 'sidechainMix': (20, 100), 'lopassFreq': (150, 12000), 'hipassFreq': (40, 4000),
+    'gateThreshold': (-54, -14), 'sidechainMix': (20, 100), 'lopassFreq': (200, 14000), 'hipassFreq': (90, 5000),
     'saturationDrive': (5, 95), 'distortionDrive': (5, 95), 'exciterMix': (10, 100), 'bitcrusherBit': (3, 14),
     'lofiDegrade': (0, 90), 'vinylAge': (5, 95), 'vibratoDepth': (5, 90), 'tremoloSpeed': (0.5, 16),
     'tapesimWow': (5, 95), 'deesserMix': (10, 100), 'delayMix': (5, 70), 'reverbMix': (25, 90),
@@ -110,15 +110,14 @@ class Drawer:
     def value(self, param, low=None, high=None):
         lo, hi = ON_RANGES.get(param.id, (param.minimum, param.maximum)) if low is None else (low, high)
         u = self.rng.random()
-        if param.word in AMOUNTS and self.leaning:
+        if self.leaning and (param.word in AMOUNTS or param.word == 'Bit'):
             u = 0.6 * u if self.leaning < 0 else 0.4 + 0.6 * u
-        if param.word == 'Bit':
-            u = 1 - u if self.leaning else u      # fewer bits crush harder
+            u = 1 - u if param.word == 'Bit' else u     # fewer bits crush harder
         return self.rounded(param, lo + u * (hi - lo), hi - lo)
 
     def mix(self, param, named):
         low, high = (NAMED_MIX if named else COMPANION_MIX).get(param.module, (50, 100) if named else (40, 80))
-        if named and high == 100 and self.rng.random() < 0.4:
+        if named and high == 100 and self.leaning >= 0 and self.rng.random() < 0.4:
             return 100.0
         return self.value(param, low, high)
 
@@ -132,7 +131,7 @@ class Drawer:
             lo, hi = SWEEP_SPANS.get(param.id, (param.minimum, param.maximum))
             for _ in range(100):
                 if param.word == 'Freq':
-                    octaves = self.rng.uniform(1.5, min(4.0, math.log2(hi / lo)))
+                    octaves = self.rng.uniform(2.0, min(4.0, math.log2(hi / lo)))
                     start = lo * 2 ** self.rng.uniform(0, math.log2(hi / lo) - octaves)
                     low, high = start, start * 2 ** octaves
                 else:
