@@ -71,6 +71,10 @@ FADE_DEPTH = (15, 27)        # ... by this many dB, into or out of the slice or 
 AMOUNTS = {'Drive', 'Depth', 'Degrade', 'Age', 'Wow', 'Flutter', 'Peak', 'Width', 'Mix'}
 GENTLE = {'subtle', 'gentle', 'light', 'soft', 'tasteful', 'smooth'}
 HEAVY = {'hard', 'heavy', 'harsh', 'max', 'deep', 'screaming', 'wild', 'thick', 'destroyer', 'aggressive'}
+# Knobs that make the sound darker when turned down, which the name's colour words lean.
+TONES = {'lopassFreq', 'distortionTone', 'reverbDiffuse'}
+DARK = {'dark', 'warm', 'thick'}
+BRIGHT = {'shiny', 'brighter', 'cold', 'air', 'airness'}
 
 
 def short_text(x):
@@ -89,12 +93,14 @@ def kind_of(number):
 
 class Drawer:
     """Draws knob values: round, short numbers for the hand-made first 110, two decimals after.
-    A gentle name draws amounts from the lower part of their range, a heavy one from the upper."""
+    A gentle name draws amounts from the lower part of their range, a heavy one from the upper;
+    a dark name draws its tone knobs low, a bright one high."""
 
     def __init__(self, rng, hand_made, words):
         self.rng = rng
         self.hand_made = hand_made
         self.leaning = -1 if GENTLE & set(words) else (1 if HEAVY & set(words) else 0)
+        self.colour = -1 if DARK & set(words) else (1 if BRIGHT & set(words) else 0)
 
     def rounded(self, param, x, span):
         if param.step == 1:
@@ -107,12 +113,19 @@ class Drawer:
     def rounded_freq(self, hz):
         return float(round(hz)) if self.hand_made else round(hz, 2)
 
+    @staticmethod
+    def lean(u, towards):
+        """u in 0..1 moved into the lower (towards < 0) or upper part of its range."""
+        return 0.6 * u if towards < 0 else 0.4 + 0.6 * u
+
     def value(self, param, low=None, high=None):
         lo, hi = ON_RANGES.get(param.id, (param.minimum, param.maximum)) if low is None else (low, high)
         u = self.rng.random()
         if self.leaning and (param.word in AMOUNTS or param.word == 'Bit'):
-            u = 0.6 * u if self.leaning < 0 else 0.4 + 0.6 * u
+            u = self.lean(u, self.leaning)
             u = 1 - u if param.word == 'Bit' else u     # fewer bits crush harder
+        if self.colour and param.id in TONES:
+            u = self.lean(u, self.colour)
         return self.rounded(param, lo + u * (hi - lo), hi - lo)
 
     def mix(self, param, named):
