@@ -2,6 +2,19 @@
 
 #include <cmath>
 
+// fastSine's odd polynomial to the 11th power, for x in -pi/2..pi/2: there fastSine has nothing
+// to fold and gives the same result, and without its branches a loop over it vectorises.
+inline float fastSineUnfolded (float x) noexcept
+{
+    const float x2 = x * x;
+    float p = -2.5052108385441718775e-8f;
+    p = p * x2 + 2.7557319223985890653e-6f;
+    p = p * x2 - 1.9841269841269841270e-4f;
+    p = p * x2 + 8.3333333333333333333e-3f;
+    p = p * x2 - 1.6666666666666666667e-1f;
+    return x + x * x2 * p;
+}
+
 // sin in single precision for the modulation oscillators, within 3e-7 of the exact value for
 // any phase in -100..100 radians, at a fraction of the C library's cost: the phase is folded into
 // -pi/2..pi/2 and an odd polynomial to the 11th power finishes it.
@@ -19,11 +32,5 @@ inline float fastSine (float x) noexcept
         x = pi - x;
     else if (x < -halfPi)
         x = -pi - x;
-    const float x2 = x * x;
-    float p = -2.5052108385441718775e-8f;
-    p = p * x2 + 2.7557319223985890653e-6f;
-    p = p * x2 - 1.9841269841269841270e-4f;
-    p = p * x2 + 8.3333333333333333333e-3f;
-    p = p * x2 - 1.6666666666666666667e-1f;
-    return x + x * x2 * p;
+    return fastSineUnfolded (x);
 }
