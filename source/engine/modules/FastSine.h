@@ -1,9 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 // fastSine's odd polynomial to the 11th power, for x in -pi/2..pi/2: there fastSine has nothing
-// to fold and gives the same result, and without its branches a loop over it vectorises.
+// to fold and gives the same result, so loops that know their phase lies there skip the folding.
 inline float fastSineUnfolded (float x) noexcept
 {
     const float x2 = x * x;
@@ -20,7 +21,7 @@ inline float fastSineUnfolded (float x) noexcept
 // -pi/2..pi/2 and an odd polynomial to the 11th power finishes it.
 inline float fastSine (float x) noexcept
 {
-    constexpr float pi = 3.14159265358979323846f, halfPi = 1.57079632679489661923f;
+    constexpr float pi = 3.14159265358979323846f;
     // 2 pi in two parts, the first exact in few bits, so taking whole turns off loses nothing.
     constexpr float twoPiHigh = 6.28125f, twoPiLow = 1.9353071795864769253e-3f;
     // Whole turns by truncation, rounded half away from zero: nearbyint would go through the
@@ -28,9 +29,8 @@ inline float fastSine (float x) noexcept
     const float scaled = x * 0.15915494309189533577f;
     const float turns = (float) (int) (scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
     x = (x - turns * twoPiHigh) - turns * twoPiLow;
-    if (x > halfPi)
-        x = pi - x;
-    else if (x < -halfPi)
-        x = -pi - x;
-    return fastSineUnfolded (x);
+    // Folded into -pi/2..pi/2 without branches, so loops over it vectorise: pi - x falls below x
+    // exactly when x is above pi/2 (rounding keeps the order), and -pi - x rises above x exactly
+    // when x is below -pi/2.
+    return fastSineUnfolded (std::max (std::min (x, pi - x), -pi - x));
 }
