@@ -1,12 +1,16 @@
 #pragma once
 
 #include <cmath>
+#include "SelectBits.h"
 
 // sin in single precision for the modulation oscillators, within 3e-7 of the exact value for
 // any phase in -100..100 radians, at a fraction of the C library's cost: the phase is folded into
 // -pi/2..pi/2 and an odd polynomial to the 11th power finishes it.
+// Pick: BranchPick for one value at a time, BitPick in loops that should vectorise.
+template <typename Pick = BranchPick>
 inline float fastSine (float x) noexcept
 {
+    constexpr Pick pick {};
     constexpr float pi = 3.14159265358979323846f, halfPi = 1.57079632679489661923f;
     // 2 pi in two parts, the first exact in few bits, so taking whole turns off loses nothing.
     constexpr float twoPiHigh = 6.28125f, twoPiLow = 1.9353071795864769253e-3f;
@@ -15,10 +19,7 @@ inline float fastSine (float x) noexcept
     const float scaled = x * 0.15915494309189533577f;
     const float turns = (float) (int) (scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
     x = (x - turns * twoPiHigh) - turns * twoPiLow;
-    if (x > halfPi)
-        x = pi - x;
-    else if (x < -halfPi)
-        x = -pi - x;
+    x = pick (x > halfPi, [x] { return pi - x; }, [x] { return Pick {} (x < -halfPi, [x] { return -pi - x; }, [x] { return x; }); });
     const float x2 = x * x;
     float p = -2.5052108385441718775e-8f;
     p = p * x2 + 2.7557319223985890653e-6f;

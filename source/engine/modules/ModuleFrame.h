@@ -200,6 +200,19 @@ struct Knob
     }
 };
 
+// A stretch of a run handed whole to a module's block-wise kernel: every sample in it has its mix
+// on. xin holds the gained input and wet takes the module's output, one row of numSamples per
+// channel; progress holds each sample's Follow progress (0 while no knob sweeps).
+struct RunChunk
+{
+    const float* const* xin = nullptr;
+    float* const* wet = nullptr;
+    const float* progress = nullptr;
+    int numChannels = 0;
+    int firstChannel = 0; // channel index of row 0
+    int numSamples = 0;
+};
+
 struct UnchangedProgress
 {
     float operator() (float p) const noexcept { return p; }
@@ -349,6 +362,103 @@ public:
                     float& x = run.channels[c][i];
                     const float xin = x * inGain;
                     x = mixLaw<law> (x, xin, kernel (xin, run.firstChannel + c, i, p), mf, outGain);
+                }
+            }
+        }
+    }
+
+    // The same skeleton for a module that works through a stretch of samples at a time: the
+    // kernel (const RunChunk&) turns the gained input of every mix-on stretch into wet samples,
+    // all channels of the stretch before the mix law combines them. A stereo or mono run goes in
+    // chunks of up to chunkLength samples; any other channel layout one sample of one channel at a
+    // time, in the order processRun keeps, so a kernel may rely on channel 0 and 1 being
+    // independent or coming together.
+    static constexpr int chunkLength = 128;
+
+    template <MixLaw law, typename Kernel>
+    void processRunInChunks (const ModuleRun& run, bool ownKnobsSweep, Kernel&& kernel)
+    {
+        if (run.firstChannel != 0 || run.numChannels > 2)
+        {
+            processRun<law> (run, ownKnobsSweep, [&kernel] (float xin, int channel, int, float p) noexcept
+            {
+                float wet = 0.0f;
+                const float* in = &xin;
+                float* out = &wet;
+                kernel (RunChunk { &in, &out, &p, 1, channel, 1 });
+                return wet;
+            });
+            return;
+        }
+
+        const int mode = getFollowMode();
+        if (mode == followInactive || run.numSamples <= 0 || run.numChannels <= 0)
+            return;
+
+        const Knob in = knob (inputSlotIndex), mix = knob (mixSlotIndex), out = knob (outputSlotIndex);
+        const bool sweeps = in.sweeps || mix.sweeps || out.sweeps || ownKnobsSweep;
+        const float fixedInGain = inputGain (in.value), fixedOutGain = outputGain (out.value);
+        if (! sweeps && std::abs (mix.value) < 0.001f)
+        {
+            applyMixOffToRun<law> (run, fixedInGain, fixedOutGain);
+            return;
+        }
+
+        const RunProgress progress (mode, run.start);
+        const int numChannels = run.numChannels;
+        float ps[chunkLength], ms[chunkLength], inGains[chunkLength], outGains[chunkLength];
+        float xinRows[2][chunkLength], wetRows[2][chunkLength];
+        for (int first = 0; first < run.numSamples; first += chunkLength)
+        {
+            const int count = std::min (chunkLength, run.numSamples - first);
+            if (sweeps)
+                progress.fill (ps, first, count);
+            else
+                std::fill (ps, ps + count, 0.0f);
+            mix.fill (ms, ps, count);
+            for (int k = 0; k < count; ++k)
+            {
+                inGains[k] = in.sweeps ? inputGain (in.at (ps[k])) : fixedInGain;
+                outGains[k] = out.sweeps ? outputGain (out.at (ps[k])) : fixedOutGain;
+            }
+            for (int c = 0; c < numChannels; ++c)
+            {
+                const float* x = run.channels[c] + first;
+                for (int k = 0; k < count; ++k)
+                    xinRows[c][k] = x[k] * inGains[k];
+            }
+
+            // The kernel sees only the samples whose mix is on: the others leave its state alone.
+            for (int k = 0; k < count;)
+            {
+                if (std::abs (ms[k]) < 0.001f)
+                {
+                    ++k;
+                    continue;
+                }
+                int end = k + 1;
+                while (end < count && ! (std::abs (ms[end]) < 0.001f))
+                    ++end;
+                const float* xin[2] = { xinRows[0] + k, xinRows[1] + k };
+                float* wet[2] = { wetRows[0] + k, wetRows[1] + k };
+                kernel (RunChunk { xin, wet, ps + k, numChannels, 0, end - k });
+                k = end;
+            }
+
+            for (int c = 0; c < numChannels; ++c)
+            {
+                float* x = run.channels[c] + first;
+                for (int k = 0; k < count; ++k)
+                {
+                    if (std::abs (ms[k]) < 0.001f)
+                    {
+                        if constexpr (! mixOffKeepsInput<law>())
+                            x[k] = outGains[k] * xinRows[c][k];
+                    }
+                    else
+                    {
+                        x[k] = mixLaw<law> (x[k], xinRows[c][k], wetRows[c][k], ms[k] / 100.0f, outGains[k]);
+                    }
                 }
             }
         }
