@@ -1,12 +1,16 @@
-// Our reverb, compressor, limiter, chorus and phaser modules beside JUCE's nearest processors, each fed the same
-// second of stereo 48 kHz noise in 512-sample blocks. "realtime" is how many times faster than
+// Our reverb, compressor, limiter, chorus, flanger, vibrato and phaser modules beside JUCE's nearest
+// processors (dsp::Chorus set up as a flanger and as a vibrato, as its documentation suggests, for
+// the two without a JUCE processor of their own), each fed the same second of stereo 48 kHz noise
+// in 512-sample blocks. "realtime" is how many times faster than
 // real time one core runs the processor alone; compare the pairs' figures for the cost ratio.
 #include <benchmark/benchmark.h>
 #include "engine/modules/ChorusModule.h"
 #include "engine/modules/CompressorModule.h"
+#include "engine/modules/FlangerModule.h"
 #include "engine/modules/LimiterModule.h"
 #include "engine/modules/PhaserModule.h"
 #include "engine/modules/ReverbModule.h"
+#include "engine/modules/VibratoModule.h"
 
 namespace
 {
@@ -140,6 +144,13 @@ void juceLimiter (benchmark::State& state)
         limiter.process (juce::dsp::ProcessContextReplacing<float> (block));
     });
 }
+// dsp::Chorus over a block, in place.
+void runJuceChorus (juce::dsp::Chorus<float>& chorus, juce::AudioBuffer<float>& b)
+{
+    juce::dsp::AudioBlock<float> block (b);
+    chorus.process (juce::dsp::ProcessContextReplacing<float> (block));
+}
+
 void ourChorus (benchmark::State& state)
 {
     auto chorus = std::make_unique<ChorusModule>();
@@ -157,11 +168,54 @@ void juceChorus (benchmark::State& state)
     chorus.setDepth (0.3f);
     chorus.setRate (0.6f);
     chorus.prepare (stereoSpec);
-    timeBlocks (state, [&] (juce::AudioBuffer<float>& b)
-    {
-        juce::dsp::AudioBlock<float> block (b);
-        chorus.process (juce::dsp::ProcessContextReplacing<float> (block));
-    });
+    timeBlocks (state, [&] (juce::AudioBuffer<float>& b) { runJuceChorus (chorus, b); });
+}
+
+void ourFlanger (benchmark::State& state)
+{
+    auto flanger = std::make_unique<FlangerModule>();
+    setKnob (flanger->frame, ParamIndex::flangerMix, 50.0f);
+    setKnob (flanger->frame, ParamIndex::flangerDepth, 25.0f);
+    setKnob (flanger->frame, ParamIndex::flangerRate, 1.0f);
+    setKnob (flanger->frame, ParamIndex::flangerFeedback, 0.5f);
+    flanger->prepare (stereoSpec);
+    timeBlocks (state, [&] (juce::AudioBuffer<float>& b) { runPerSample (*flanger, b); });
+}
+
+// A short centre delay and plenty of feedback.
+void juceChorusAsFlanger (benchmark::State& state)
+{
+    juce::dsp::Chorus<float> chorus;
+    chorus.setMix (0.5f);
+    chorus.setDepth (0.25f);
+    chorus.setRate (1.0f);
+    chorus.setCentreDelay (5.05f);
+    chorus.setFeedback (0.5f);
+    chorus.prepare (stereoSpec);
+    timeBlocks (state, [&] (juce::AudioBuffer<float>& b) { runJuceChorus (chorus, b); });
+}
+
+void ourVibrato (benchmark::State& state)
+{
+    auto vibrato = std::make_unique<VibratoModule>();
+    setKnob (vibrato->frame, ParamIndex::vibratoMix, 100.0f);
+    setKnob (vibrato->frame, ParamIndex::vibratoDepth, 50.0f);
+    setKnob (vibrato->frame, ParamIndex::vibratoRate, 1.0f);
+    vibrato->prepare (stereoSpec);
+    timeBlocks (state, [&] (juce::AudioBuffer<float>& b) { runPerSample (*vibrato, b); });
+}
+
+// The delayed signal alone: mix 1, no feedback.
+void juceChorusAsVibrato (benchmark::State& state)
+{
+    juce::dsp::Chorus<float> chorus;
+    chorus.setMix (1.0f);
+    chorus.setDepth (0.5f);
+    chorus.setRate (1.0f);
+    chorus.setCentreDelay (12.5f);
+    chorus.setFeedback (0.0f);
+    chorus.prepare (stereoSpec);
+    timeBlocks (state, [&] (juce::AudioBuffer<float>& b) { runJuceChorus (chorus, b); });
 }
 
 void ourPhaser (benchmark::State& state)
@@ -199,5 +253,9 @@ BENCHMARK (ourLimiter)->Unit (benchmark::kMillisecond);
 BENCHMARK (juceLimiter)->Unit (benchmark::kMillisecond);
 BENCHMARK (ourChorus)->Unit (benchmark::kMillisecond);
 BENCHMARK (juceChorus)->Unit (benchmark::kMillisecond);
+BENCHMARK (ourFlanger)->Unit (benchmark::kMillisecond);
+BENCHMARK (juceChorusAsFlanger)->Unit (benchmark::kMillisecond);
+BENCHMARK (ourVibrato)->Unit (benchmark::kMillisecond);
+BENCHMARK (juceChorusAsVibrato)->Unit (benchmark::kMillisecond);
 BENCHMARK (ourPhaser)->Unit (benchmark::kMillisecond);
 BENCHMARK (jucePhaser)->Unit (benchmark::kMillisecond);
