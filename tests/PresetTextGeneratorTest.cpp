@@ -192,6 +192,28 @@ TEST (PresetTextApplier, AppliesClampsAndSummarises)
     EXPECT_NEAR (value ("lopassFreq"), 812.5f, 0.5f);
 }
 
+TEST (PresetTextApplier, RefusesNonFiniteValues)
+{
+    PLTrellionAudioProcessor processor;
+    PresetTextApplier applier (processor.parameters);
+    const auto value = [&] (const char* id) {
+        auto* p = processor.parameters.getParameter (id);
+        return p->convertFrom0to1 (p->getValue());
+    };
+    ASSERT_EQ (applier.applyGeneratedText ("mix=40\nlopassFreq=900"), "2 parameters applied:\nmix = 40.00\nlopassFreq = 900.00\n");
+
+    const struct { const char* text; const char* summary; } cases[] {
+        { "mix=nan", PresetTextApplier::nothingValid },
+        { "mix=inf\nlopassFreq=-inf", PresetTextApplier::nothingValid },
+        { "mix=NaN\nlopassFreq=-Infinity\nmix=1e39", PresetTextApplier::nothingValid },
+        { "mix=nan\nlopassMix=55", "1 parameters applied:\nlopassMix = 55.00\n" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (applier.applyGeneratedText (c.text), c.summary) << c.text;
+    EXPECT_NEAR (value ("mix"), 40.0f, 0.01f);
+    EXPECT_NEAR (value ("lopassFreq"), 900.0f, 0.5f);
+}
+
 TEST (PresetTextApplier, ExtractsOnlyLinesWithEquals)
 {
     EXPECT_EQ (PresetTextApplier::extractParameterLines ("\n a=1 \r\nb\r c = 2\n\n"), "a=1\nc = 2");
