@@ -369,10 +369,10 @@ public:
 
     // The same skeleton for a module that works through a stretch of samples at a time: the
     // kernel (const RunChunk&) turns the gained input of every mix-on stretch into wet samples,
-    // all channels of the stretch before the mix law combines them. A stereo or mono run goes in
-    // chunks of up to chunkLength samples; any other channel layout one sample of one channel at a
-    // time, in the order processRun keeps, so a kernel may rely on channel 0 and 1 being
-    // independent or coming together.
+    // all channels of the stretch in one call, before the mix law combines them. A run of channel
+    // 0, or of channels 0 and 1, goes in chunks of up to chunkLength samples. Any other layout (a
+    // run from channel 1 on, more than two channels) goes one sample of one channel per call, in
+    // processRun's order, so channels that share a module's state meet it in the same sequence.
     static constexpr int chunkLength = 128;
 
     template <MixLaw law, typename Kernel>
