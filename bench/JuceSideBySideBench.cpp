@@ -144,79 +144,57 @@ void juceLimiter (benchmark::State& state)
         limiter.process (juce::dsp::ProcessContextReplacing<float> (block));
     });
 }
-// dsp::Chorus over a block, in place.
-void runJuceChorus (juce::dsp::Chorus<float>& chorus, juce::AudioBuffer<float>& b)
+// One of our chain modules with the given knobs, each standing still.
+template <typename Module>
+void timeModule (benchmark::State& state, std::initializer_list<std::pair<int, float>> knobs)
 {
-    juce::dsp::AudioBlock<float> block (b);
-    chorus.process (juce::dsp::ProcessContextReplacing<float> (block));
+    auto module = std::make_unique<Module>();
+    for (const auto& [index, value] : knobs)
+        setKnob (module->frame, index, value);
+    module->prepare (stereoSpec);
+    timeBlocks (state, [&] (juce::AudioBuffer<float>& b) { runPerSample (*module, b); });
+}
+
+// dsp::Chorus; 7 ms and no feedback are its own defaults.
+void timeJuceChorus (benchmark::State& state, float mix, float depth, float rate, float centreDelayMs = 7.0f, float feedback = 0.0f)
+{
+    juce::dsp::Chorus<float> chorus;
+    chorus.setMix (mix);
+    chorus.setDepth (depth);
+    chorus.setRate (rate);
+    chorus.setCentreDelay (centreDelayMs);
+    chorus.setFeedback (feedback);
+    chorus.prepare (stereoSpec);
+    timeBlocks (state, [&] (juce::AudioBuffer<float>& b)
+    {
+        juce::dsp::AudioBlock<float> block (b);
+        chorus.process (juce::dsp::ProcessContextReplacing<float> (block));
+    });
 }
 
 void ourChorus (benchmark::State& state)
 {
-    auto chorus = std::make_unique<ChorusModule>();
-    setKnob (chorus->frame, ParamIndex::chorusMix, 50.0f);
-    setKnob (chorus->frame, ParamIndex::chorusDepth, 30.0f);
-    setKnob (chorus->frame, ParamIndex::chorusRate, 0.6f);
-    chorus->prepare (stereoSpec);
-    timeBlocks (state, [&] (juce::AudioBuffer<float>& b) { runPerSample (*chorus, b); });
+    timeModule<ChorusModule> (state, { { ParamIndex::chorusMix, 50.0f }, { ParamIndex::chorusDepth, 30.0f }, { ParamIndex::chorusRate, 0.6f } });
 }
 
-void juceChorus (benchmark::State& state)
-{
-    juce::dsp::Chorus<float> chorus;
-    chorus.setMix (0.5f);
-    chorus.setDepth (0.3f);
-    chorus.setRate (0.6f);
-    chorus.prepare (stereoSpec);
-    timeBlocks (state, [&] (juce::AudioBuffer<float>& b) { runJuceChorus (chorus, b); });
-}
+void juceChorus (benchmark::State& state) { timeJuceChorus (state, 0.5f, 0.3f, 0.6f); }
 
 void ourFlanger (benchmark::State& state)
 {
-    auto flanger = std::make_unique<FlangerModule>();
-    setKnob (flanger->frame, ParamIndex::flangerMix, 50.0f);
-    setKnob (flanger->frame, ParamIndex::flangerDepth, 25.0f);
-    setKnob (flanger->frame, ParamIndex::flangerRate, 1.0f);
-    setKnob (flanger->frame, ParamIndex::flangerFeedback, 0.5f);
-    flanger->prepare (stereoSpec);
-    timeBlocks (state, [&] (juce::AudioBuffer<float>& b) { runPerSample (*flanger, b); });
+    timeModule<FlangerModule> (state, { { ParamIndex::flangerMix, 50.0f }, { ParamIndex::flangerDepth, 25.0f }, { ParamIndex::flangerRate, 1.0f },
+                                        { ParamIndex::flangerFeedback, 0.5f } });
 }
 
 // A short centre delay and plenty of feedback.
-void juceChorusAsFlanger (benchmark::State& state)
-{
-    juce::dsp::Chorus<float> chorus;
-    chorus.setMix (0.5f);
-    chorus.setDepth (0.25f);
-    chorus.setRate (1.0f);
-    chorus.setCentreDelay (5.05f);
-    chorus.setFeedback (0.5f);
-    chorus.prepare (stereoSpec);
-    timeBlocks (state, [&] (juce::AudioBuffer<float>& b) { runJuceChorus (chorus, b); });
-}
+void juceChorusAsFlanger (benchmark::State& state) { timeJuceChorus (state, 0.5f, 0.25f, 1.0f, 5.05f, 0.5f); }
 
 void ourVibrato (benchmark::State& state)
 {
-    auto vibrato = std::make_unique<VibratoModule>();
-    setKnob (vibrato->frame, ParamIndex::vibratoMix, 100.0f);
-    setKnob (vibrato->frame, ParamIndex::vibratoDepth, 50.0f);
-    setKnob (vibrato->frame, ParamIndex::vibratoRate, 1.0f);
-    vibrato->prepare (stereoSpec);
-    timeBlocks (state, [&] (juce::AudioBuffer<float>& b) { runPerSample (*vibrato, b); });
+    timeModule<VibratoModule> (state, { { ParamIndex::vibratoMix, 100.0f }, { ParamIndex::vibratoDepth, 50.0f }, { ParamIndex::vibratoRate, 1.0f } });
 }
 
 // The delayed signal alone: mix 1, no feedback.
-void juceChorusAsVibrato (benchmark::State& state)
-{
-    juce::dsp::Chorus<float> chorus;
-    chorus.setMix (1.0f);
-    chorus.setDepth (0.5f);
-    chorus.setRate (1.0f);
-    chorus.setCentreDelay (12.5f);
-    chorus.setFeedback (0.0f);
-    chorus.prepare (stereoSpec);
-    timeBlocks (state, [&] (juce::AudioBuffer<float>& b) { runJuceChorus (chorus, b); });
-}
+void juceChorusAsVibrato (benchmark::State& state) { timeJuceChorus (state, 1.0f, 0.5f, 1.0f, 12.5f); }
 
 void ourPhaser (benchmark::State& state)
 {
