@@ -416,11 +416,16 @@ public:
             else
                 std::fill (ps, ps + count, 0.0f);
             mix.fill (ms, ps, count);
-            for (int k = 0; k < count; ++k)
-            {
-                inGains[k] = in.sweeps ? inputGain (in.at (ps[k])) : fixedInGain;
-                outGains[k] = out.sweeps ? outputGain (out.at (ps[k])) : fixedOutGain;
-            }
+            if (in.sweeps)
+                for (int k = 0; k < count; ++k)
+                    inGains[k] = inputGain (in.at (ps[k]));
+            else
+                std::fill (inGains, inGains + count, fixedInGain);
+            if (out.sweeps)
+                for (int k = 0; k < count; ++k)
+                    outGains[k] = outputGain (out.at (ps[k]));
+            else
+                std::fill (outGains, outGains + count, fixedOutGain);
             for (int c = 0; c < numChannels; ++c)
             {
                 const float* x = run.channels[c] + first;
@@ -429,10 +434,12 @@ public:
             }
 
             // The kernel sees only the samples whose mix is on: the others leave its state alone.
+            bool anyMixOff = false;
             for (int k = 0; k < count;)
             {
                 if (std::abs (ms[k]) < 0.001f)
                 {
+                    anyMixOff = true;
                     ++k;
                     continue;
                 }
@@ -445,21 +452,26 @@ public:
                 k = end;
             }
 
+            // Without a mix-off sample the law runs in a loop free of branches, which vectorises.
             for (int c = 0; c < numChannels; ++c)
             {
                 float* x = run.channels[c] + first;
-                for (int k = 0; k < count; ++k)
-                {
-                    if (std::abs (ms[k]) < 0.001f)
-                    {
-                        if constexpr (! mixOffKeepsInput<law>())
-                            x[k] = outGains[k] * xinRows[c][k];
-                    }
-                    else
-                    {
+                if (! anyMixOff)
+                    for (int k = 0; k < count; ++k)
                         x[k] = mixLaw<law> (x[k], xinRows[c][k], wetRows[c][k], ms[k] / 100.0f, outGains[k]);
+                else
+                    for (int k = 0; k < count; ++k)
+                    {
+                        if (std::abs (ms[k]) < 0.001f)
+                        {
+                            if constexpr (! mixOffKeepsInput<law>())
+                                x[k] = outGains[k] * xinRows[c][k];
+                        }
+                        else
+                        {
+                            x[k] = mixLaw<law> (x[k], xinRows[c][k], wetRows[c][k], ms[k] / 100.0f, outGains[k]);
+                        }
                     }
-                }
             }
         }
     }
