@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
 #include <thread>
 #include "ScriptedDraws.h"
 #include "TestHelpers.h"
@@ -142,6 +144,29 @@ TEST (PresetTextGenerator, EverySettingLosingGivesEmptyText)
     ASSERT_NE (uncertain, nullptr);
     EXPECT_EQ (g.generator.generateSettingsText ({ uncertain }), "");
     EXPECT_EQ (g.scripted->used, uncertain->settings.size());
+}
+
+TEST (PresetTextGenerator, CalledOffItTakesNoDrawAndReturnsNothing)
+{
+    Generator g ({ 0.0f, 0.0f, 0.5f, 0.375f });
+    std::atomic<bool> cancelled { true };
+    EXPECT_TRUE (g.generator.scoreRules ("wide", cancelled).empty());
+    EXPECT_EQ (g.generator.generatePresetText ("wide", cancelled), "");
+    EXPECT_EQ (g.scripted->used, 0u);
+
+    // Called off from another thread in the middle of a long search (a description of 200,000
+    // characters takes seconds to search through whole).
+    cancelled = false;
+    juce::String text;
+    std::thread worker ([&] { text = g.generator.generatePresetText (juce::String::repeatedString ("wide ", 40000), cancelled); });
+    std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    cancelled = true;
+    worker.join();
+    EXPECT_EQ (text, "");
+    EXPECT_EQ (g.scripted->used, 0u);
+
+    cancelled = false;
+    EXPECT_EQ (g.generator.generatePresetText ("wide", cancelled), "spreadMix=60.00\nspreadWidth=150.00\n");
 }
 
 TEST (PresetTextGenerator, SeededEngineRepeatsAndStaysBelowOne)

@@ -57,22 +57,22 @@ void ChorusModule::reset()
     }
 }
 
-void ChorusModule::processChunk (const RunChunk& chunk, const RunSettings& settings) noexcept
+void ChorusModule::processSpan (const EffectSpan& span, const RunSettings& settings) noexcept
 {
     constexpr int mask = ringSize - 1;
-    constexpr int maxCount = ModuleFrame::chunkLength;
-    const int n = chunk.numSamples;
+    constexpr int maxCount = EffectSpan::maxSamples;
+    const int n = span.count;
 
     float modulation[maxCount], rates[maxCount];
-    settings.depth.fill (modulation, chunk.progress, n);
+    settings.depth.fill (modulation, span.progress, n);
     for (int k = 0; k < n; ++k)
         modulation[k] = settings.fullModulation * modulation[k] / 100.0f;
     if (settings.rate.sweeps)
-        settings.rate.fill (rates, chunk.progress, n);
+        settings.rate.fill (rates, span.progress, n);
 
     // Both channels' LFOs start at phase 0 and step on the same frames at the same rates, so
     // they normally stand at the same phases: the second channel then takes the first's sines.
-    bool shareSines = chunk.numChannels == 2 && chunk.firstChannel == 0;
+    bool shareSines = span.numChannels == 2 && span.firstChannel == 0;
     for (size_t v = 0; v < numVoices; ++v)
     {
         const auto &first = channels[0].voices[v].lfo, &second = channels[1].voices[v].lfo;
@@ -81,9 +81,9 @@ void ChorusModule::processChunk (const RunChunk& chunk, const RunSettings& setti
 
     float sines[numVoices][maxCount], sum[maxCount], delays[maxCount];
     RingTaps<maxCount> taps;
-    for (int row = 0; row < chunk.numChannels; ++row)
+    for (int row = 0; row < span.numChannels; ++row)
     {
-        auto& ch = channels[(size_t) juce::jlimit (0, 1, chunk.firstChannel + row)];
+        auto& ch = channels[(size_t) juce::jlimit (0, 1, span.firstChannel + row)];
         for (size_t v = 0; v < numVoices; ++v)
         {
             auto& lfo = ch.voices[v].lfo;
@@ -122,8 +122,8 @@ void ChorusModule::processChunk (const RunChunk& chunk, const RunSettings& setti
             }
         };
 
-        const float* xin = chunk.xin[row];
-        if (settings.writeChunkFirst)
+        const float* xin = span.xin[row];
+        if (settings.writeSpanFirst)
         {
             for (int k = 0; k < n; ++k)
                 ring[(start + k) & mask] = xin[k];
@@ -151,7 +151,7 @@ void ChorusModule::processChunk (const RunChunk& chunk, const RunSettings& setti
         }
         ch.smoothingState = state;
 
-        float* wet = chunk.wet[row];
+        float* wet = span.wet[row];
         for (int k = 0; k < n; ++k)
             wet[k] = fastTanh<BitPick> (1.3f * sum[k]) / 1.15f;
     }
@@ -167,8 +167,8 @@ void ChorusModule::process (const ModuleRun& run) noexcept
     settings.rate = frame.knob (rateSlot);
     settings.fullModulation = frame.sampleRate * 8.0f / 1000.0f; // 8 ms in samples
 
-    // A chunk may store all its input before its first read only while no read reaches a sample
-    // stored after it: every delay a few samples at least, and the chunk's span clear of the
+    // A span may store all its input before its first read only while no read reaches a sample
+    // stored after it: every delay a few samples at least, and the span clear of the
     // oldest sample read. A sweeping depth moves between its two ends.
     const float deepest = std::max (std::abs (settings.depth.value), std::abs (settings.depth.value + settings.depth.delta));
     const float swing = settings.fullModulation * deepest / 100.0f + 1.0f;
@@ -179,8 +179,8 @@ void ChorusModule::process (const ModuleRun& run) noexcept
             shortest = std::min (shortest, voice.delayOffset + voice.baseDelay);
             longest = std::max (longest, voice.delayOffset + voice.baseDelay);
         }
-    settings.writeChunkFirst = shortest - swing >= 4.0f && longest + swing + (float) ModuleFrame::chunkLength + 4.0f <= (float) ringSize;
+    settings.writeSpanFirst = shortest - swing >= 4.0f && longest + swing + (float) EffectSpan::maxSamples + 4.0f <= (float) ringSize;
 
-    frame.processRunInChunks<MixLaw::gainedCrossfade> (run, settings.depth.sweeps || settings.rate.sweeps,
-        [this, &settings] (const RunChunk& chunk) noexcept { processChunk (chunk, settings); });
+    frame.processRunInSpans<MixLaw::gainedCrossfade> (run, settings.depth.sweeps || settings.rate.sweeps,
+        [this, &settings] (const EffectSpan& span) noexcept { processSpan (span, settings); });
 }

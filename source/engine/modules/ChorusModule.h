@@ -40,16 +40,16 @@ private:
         float smoothingState = 0.0f, smoothingCoefficient = 0.0f;
     };
 
-    // The knobs as read for a run, and whether its delays keep clear of the samples a chunk
+    // The knobs as read for a run, and whether its delays keep clear of the samples a span
     // writes ahead of each read.
     struct RunSettings
     {
         Knob depth, rate;
         float fullModulation = 0.0f; // samples of delay swing at Depth 100
-        bool writeChunkFirst = false;
+        bool writeSpanFirst = false;
     };
 
-    void processChunk (const RunChunk& chunk, const RunSettings& settings) noexcept;
+    void processSpan (const EffectSpan& span, const RunSettings& settings) noexcept;
 
     int numChannels = 2;
     std::array<Channel, 2> channels;

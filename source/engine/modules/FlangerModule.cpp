@@ -36,23 +36,23 @@ void FlangerModule::reset()
     lfos[1].reset (juce::MathConstants<float>::pi);
 }
 
-void FlangerModule::processChunk (const RunChunk& chunk, const RunSettings& settings) noexcept
+void FlangerModule::processSpan (const EffectSpan& span, const RunSettings& settings) noexcept
 {
     constexpr int mask = ringSize - 1;
-    constexpr int maxCount = ModuleFrame::chunkLength;
-    const int n = chunk.numSamples;
+    constexpr int maxCount = EffectSpan::maxSamples;
+    const int n = span.count;
 
     float depths[maxCount], rates[maxCount], feedbacks[maxCount];
-    settings.depth.fill (depths, chunk.progress, n);
-    settings.feedback.fill (feedbacks, chunk.progress, n);
+    settings.depth.fill (depths, span.progress, n);
+    settings.feedback.fill (feedbacks, span.progress, n);
     if (settings.rate.sweeps)
-        settings.rate.fill (rates, chunk.progress, n);
+        settings.rate.fill (rates, span.progress, n);
 
     float sines[maxCount], delays[maxCount];
     RingTaps<maxCount> taps;
-    for (int row = 0; row < chunk.numChannels; ++row)
+    for (int row = 0; row < span.numChannels; ++row)
     {
-        const int c = juce::jlimit (0, 1, chunk.firstChannel + row);
+        const int c = juce::jlimit (0, 1, span.firstChannel + row);
         auto& ch = channels[(size_t) c];
         auto& lfo = lfos[(size_t) c];
         if (settings.rate.sweeps)
@@ -79,8 +79,8 @@ void FlangerModule::processChunk (const RunChunk& chunk, const RunSettings& sett
         // The feedback recursion: each stored sample carries the previous output, which the
         // shortest delays read back within a few samples.
         float* ring = ch.samples.data();
-        const float* xin = chunk.xin[row];
-        float* wet = chunk.wet[row];
+        const float* xin = span.xin[row];
+        float* wet = span.wet[row];
         float feedbackSample = ch.feedbackSample, dcIn = ch.dcIn, dcOut = ch.dcOut;
         for (int k = 0; k < n; ++k)
         {
@@ -105,6 +105,6 @@ void FlangerModule::process (const ModuleRun& run) noexcept
         return;
 
     const RunSettings settings { frame.knob (depthSlot), frame.knob (rateSlot), frame.knob (feedbackSlot) };
-    frame.processRunInChunks<MixLaw::addedWet> (run, settings.depth.sweeps || settings.rate.sweeps || settings.feedback.sweeps,
-        [this, &settings] (const RunChunk& chunk) noexcept { processChunk (chunk, settings); });
+    frame.processRunInSpans<MixLaw::addedWet> (run, settings.depth.sweeps || settings.rate.sweeps || settings.feedback.sweeps,
+        [this, &settings] (const EffectSpan& span) noexcept { processSpan (span, settings); });
 }

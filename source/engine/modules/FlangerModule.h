@@ -35,7 +35,7 @@ private:
         Knob depth, rate, feedback;
     };
 
-    void processChunk (const RunChunk& chunk, const RunSettings& settings) noexcept;
+    void processSpan (const EffectSpan& span, const RunSettings& settings) noexcept;
 
     int numChannels = 2;
     std::array<Channel, 2> channels;

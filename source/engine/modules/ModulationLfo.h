@@ -93,7 +93,7 @@ struct ModulationLfo
     static void sinesOfPhases (float* values, int count) noexcept
     {
         for (int k = 0; k < count; ++k)
-            values[k] = fastSine<BitPick> (values[k]);
+            values[k] = fastSine (values[k]);
     }
 
 private:

@@ -200,22 +200,24 @@ struct Knob
     }
 };
 
-// A stretch of a run handed whole to a module's block-wise kernel: every sample in it has its mix
-// on. xin holds the gained input and wet takes the module's output, one row of numSamples per
-// channel; progress holds each sample's Follow progress (0 while no knob sweeps).
-struct RunChunk
-{
-    const float* const* xin = nullptr;
-    float* const* wet = nullptr;
-    const float* progress = nullptr;
-    int numChannels = 0;
-    int firstChannel = 0; // channel index of row 0
-    int numSamples = 0;
-};
-
 struct UnchangedProgress
 {
     float operator() (float p) const noexcept { return p; }
+};
+
+// A stretch of a run, at most two channels and maxSamples samples, over which a module's effect
+// runs: the mix is on at every sample. The module reads the gained input of each channel and
+// writes its wet result; the frame does the gains and the mix law around it.
+struct EffectSpan
+{
+    static constexpr int maxChannels = 2, maxSamples = 64;
+
+    const float* xin[maxChannels] {};
+    float* wet[maxChannels] {};
+    int numChannels = 0;
+    int firstChannel = 0;            // channel index of xin[0]
+    int offset = 0, count = 0;       // the span's first sample within the run, and its length
+    const float* progress = nullptr; // the (shaped) Follow progress of each sample; 0 when nothing sweeps
 };
 
 // What every module carries: its Follow mode and the stored knob values that the engine's
@@ -367,30 +369,15 @@ public:
         }
     }
 
-    // The same skeleton for a module that works through a stretch of samples at a time: the
-    // kernel (const RunChunk&) turns the gained input of every mix-on stretch into wet samples,
-    // all channels of the stretch in one call, before the mix law combines them. A run of channel
-    // 0, or of channels 0 and 1, goes in chunks of up to chunkLength samples. Any other layout (a
-    // run from channel 1 on, more than two channels) goes one sample of one channel per call, in
-    // processRun's order, so channels that share a module's state meet it in the same sequence.
-    static constexpr int chunkLength = 128;
-
-    template <MixLaw law, typename Kernel>
-    void processRunInChunks (const ModuleRun& run, bool ownKnobsSweep, Kernel&& kernel)
+    // The skeleton of processRun for modules that work a stretch of samples at a time, so their
+    // per-sample work is only what a recurrence forces and the rest runs in loops that vectorise.
+    // The same results as processRun when the kernel gives what processRun's kernel would, sample
+    // by sample: spans follow each other in time, and within a span the channel groups follow
+    // each other in channel order, so a module whose channels share state (an oscillator that
+    // channel 0 advances) works it out with the first group of each span.
+    template <MixLaw law, typename Kernel, typename Shape = UnchangedProgress>
+    void processRunInSpans (const ModuleRun& run, bool ownKnobsSweep, Kernel&& kernel, Shape&& shape = {})
     {
-        if (run.firstChannel != 0 || run.numChannels > 2)
-        {
-            processRun<law> (run, ownKnobsSweep, [&kernel] (float xin, int channel, int, float p) noexcept
-            {
-                float wet = 0.0f;
-                const float* in = &xin;
-                float* out = &wet;
-                kernel (RunChunk { &in, &out, &p, 1, channel, 1 });
-                return wet;
-            });
-            return;
-        }
-
         const int mode = getFollowMode();
         if (mode == followInactive || run.numSamples <= 0 || run.numChannels <= 0)
             return;
@@ -405,73 +392,72 @@ public:
         }
 
         const RunProgress progress (mode, run.start);
-        const int numChannels = run.numChannels;
-        float ps[chunkLength], ms[chunkLength], inGains[chunkLength], outGains[chunkLength];
-        float xinRows[2][chunkLength], wetRows[2][chunkLength];
-        for (int first = 0; first < run.numSamples; first += chunkLength)
+        constexpr int chunkSize = EffectSpan::maxSamples;
+        float ps[chunkSize], ms[chunkSize], inGains[chunkSize], outGains[chunkSize];
+        float xin[EffectSpan::maxChannels][chunkSize], wet[EffectSpan::maxChannels][chunkSize];
+        for (int first = 0; first < run.numSamples; first += chunkSize)
         {
-            const int count = std::min (chunkLength, run.numSamples - first);
+            const int count = std::min (chunkSize, run.numSamples - first);
             if (sweeps)
-                progress.fill (ps, first, count);
-            else
-                std::fill (ps, ps + count, 0.0f);
-            mix.fill (ms, ps, count);
-            if (in.sweeps)
-                for (int k = 0; k < count; ++k)
-                    inGains[k] = inputGain (in.at (ps[k]));
-            else
-                std::fill (inGains, inGains + count, fixedInGain);
-            if (out.sweeps)
-                for (int k = 0; k < count; ++k)
-                    outGains[k] = outputGain (out.at (ps[k]));
-            else
-                std::fill (outGains, outGains + count, fixedOutGain);
-            for (int c = 0; c < numChannels; ++c)
             {
-                const float* x = run.channels[c] + first;
-                for (int k = 0; k < count; ++k)
-                    xinRows[c][k] = x[k] * inGains[k];
+                progress.fill (ps, first, count);
+                if constexpr (! std::is_same_v<std::decay_t<Shape>, UnchangedProgress>)
+                    for (int k = 0; k < count; ++k)
+                        ps[k] = shape (ps[k]);
+                mix.fill (ms, ps, count);
             }
+            else
+            {
+                std::fill (ps, ps + count, 0.0f);
+                std::fill (ms, ms + count, mix.value);
+            }
+            for (int k = 0; k < count; ++k)
+                inGains[k] = in.sweeps ? inputGain (in.at (ps[k])) : fixedInGain;
+            for (int k = 0; k < count; ++k)
+                outGains[k] = out.sweeps ? outputGain (out.at (ps[k])) : fixedOutGain;
 
-            // The kernel sees only the samples whose mix is on: the others leave its state alone.
-            bool anyMixOff = false;
             for (int k = 0; k < count;)
             {
-                if (std::abs (ms[k]) < 0.001f)
+                const bool on = ! (std::abs (ms[k]) < 0.001f);
+                int end = k + 1;
+                while (end < count && ! (std::abs (ms[end]) < 0.001f) == on)
+                    ++end;
+
+                if (! on)
                 {
-                    anyMixOff = true;
-                    ++k;
+                    if constexpr (! mixOffKeepsInput<law>())
+                        for (int c = 0; c < run.numChannels; ++c)
+                            for (int j = k; j < end; ++j)
+                                run.channels[c][first + j] = outGains[j] * (run.channels[c][first + j] * inGains[j]);
+                    k = end;
                     continue;
                 }
-                int end = k + 1;
-                while (end < count && ! (std::abs (ms[end]) < 0.001f))
-                    ++end;
-                const float* xin[2] = { xinRows[0] + k, xinRows[1] + k };
-                float* wet[2] = { wetRows[0] + k, wetRows[1] + k };
-                kernel (RunChunk { xin, wet, ps + k, numChannels, 0, end - k });
-                k = end;
-            }
 
-            // Without a mix-off sample the law runs in a loop free of branches, which vectorises.
-            for (int c = 0; c < numChannels; ++c)
-            {
-                float* x = run.channels[c] + first;
-                if (! anyMixOff)
-                    for (int k = 0; k < count; ++k)
-                        x[k] = mixLaw<law> (x[k], xinRows[c][k], wetRows[c][k], ms[k] / 100.0f, outGains[k]);
-                else
-                    for (int k = 0; k < count; ++k)
+                for (int group = 0; group < run.numChannels; group += EffectSpan::maxChannels)
+                {
+                    EffectSpan span;
+                    span.numChannels = std::min (EffectSpan::maxChannels, run.numChannels - group);
+                    span.firstChannel = run.firstChannel + group;
+                    span.offset = first + k;
+                    span.count = end - k;
+                    span.progress = ps + k;
+                    for (int g = 0; g < span.numChannels; ++g)
                     {
-                        if (std::abs (ms[k]) < 0.001f)
-                        {
-                            if constexpr (! mixOffKeepsInput<law>())
-                                x[k] = outGains[k] * xinRows[c][k];
-                        }
-                        else
-                        {
-                            x[k] = mixLaw<law> (x[k], xinRows[c][k], wetRows[c][k], ms[k] / 100.0f, outGains[k]);
-                        }
+                        const float* x = run.channels[group + g] + first;
+                        for (int j = k; j < end; ++j)
+                            xin[g][j] = x[j] * inGains[j];
+                        span.xin[g] = xin[g] + k;
+                        span.wet[g] = wet[g] + k;
                     }
+                    kernel (span);
+                    for (int g = 0; g < span.numChannels; ++g)
+                    {
+                        float* x = run.channels[group + g] + first;
+                        for (int j = k; j < end; ++j)
+                            x[j] = mixLaw<law> (x[j], xin[g][j], wet[g][j], ms[j] / 100.0f, outGains[j]);
+                    }
+                }
+                k = end;
             }
         }
     }

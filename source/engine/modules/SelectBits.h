@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-// How the shared kernels (fastSine, fastTanh, tapBehind) choose between two values, each given
+// How the shared kernels (fastTanh, tapBehind) choose between two values, each given
 // as a function that works it out.
 //
 // BranchPick works out only the value it picks: one value at a time, behind a well-predicted

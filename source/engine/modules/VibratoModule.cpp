@@ -25,28 +25,28 @@ void VibratoModule::reset()
     lfo.reset (0.0f);
 }
 
-void VibratoModule::processChunk (const RunChunk& chunk, const Knob& rate, const Knob& depth) noexcept
+void VibratoModule::processSpan (const EffectSpan& span, const Knob& rate, const Knob& depth) noexcept
 {
-    constexpr int maxCount = ModuleFrame::chunkLength;
-    const int n = chunk.numSamples;
+    constexpr int maxCount = EffectSpan::maxSamples;
+    const int n = span.count;
     float rates[maxCount], depths[maxCount];
-    rate.fill (rates, chunk.progress, n);
-    depth.fill (depths, chunk.progress, n);
+    rate.fill (rates, span.progress, n);
+    depth.fill (depths, span.progress, n);
 
-    // The taps of a span step along the ring without wrapping more than once.
-    const int span = bufferSize > maxCount + 1 ? n : 1;
-    for (int from = 0; from < n; from += span)
-        processSpan (chunk, from, std::min (span, n - from), rates, depths);
+    // The taps of a piece step along the ring without wrapping more than once.
+    const int piece = bufferSize > maxCount + 1 ? n : 1;
+    for (int from = 0; from < n; from += piece)
+        processPiece (span, from, std::min (piece, n - from), rates, depths);
 }
 
-void VibratoModule::processSpan (const RunChunk& chunk, int from, int count, const float* rates, const float* depths) noexcept
+void VibratoModule::processPiece (const EffectSpan& span, int from, int count, const float* rates, const float* depths) noexcept
 {
-    constexpr int maxCount = ModuleFrame::chunkLength;
+    constexpr int maxCount = EffectSpan::maxSamples;
 
     // Channel 0 steps the LFO and the write position on each frame; a later channel of the same
     // frame reads at the phase and writes at the position it has stepped to, one sample on.
     // Without channel 0 nothing steps.
-    const bool steps = chunk.firstChannel == 0;
+    const bool steps = span.firstChannel == 0;
     float sines[maxCount + 1];
     if (steps)
     {
@@ -63,9 +63,9 @@ void VibratoModule::processSpan (const RunChunk& chunk, int from, int count, con
     const int start = writeIndex;
     float delays[maxCount];
     RingTaps<maxCount> taps;
-    for (int row = 0; row < chunk.numChannels; ++row)
+    for (int row = 0; row < span.numChannels; ++row)
     {
-        const int channel = chunk.firstChannel + row;
+        const int channel = span.firstChannel + row;
         const int offset = steps && channel != 0 ? 1 : 0;
         for (int k = 0; k < count; ++k)
             delays[k] = juce::jlimit (0.0f, (float) (bufferSize - 2),
@@ -81,8 +81,8 @@ void VibratoModule::processSpan (const RunChunk& chunk, int from, int count, con
 
         // Stored and read sample by sample: a delay of 0 reads the sample just stored.
         float* ring = buffer.getWritePointer (juce::jlimit (0, 1, channel));
-        const float* xin = chunk.xin[row] + from;
-        float* wet = chunk.wet[row] + from;
+        const float* xin = span.xin[row] + from;
+        float* wet = span.wet[row] + from;
         for (int k = 0; k < count; ++k)
         {
             ring[w] = xin[k];
@@ -101,6 +101,6 @@ void VibratoModule::process (const ModuleRun& run) noexcept
         return;
 
     const Knob rate = frame.knob (rateSlot), depth = frame.knob (depthSlot);
-    frame.processRunInChunks<MixLaw::wetSideOutput> (run, rate.sweeps || depth.sweeps,
-        [this, &rate, &depth] (const RunChunk& chunk) noexcept { processChunk (chunk, rate, depth); });
+    frame.processRunInSpans<MixLaw::wetSideOutput> (run, rate.sweeps || depth.sweeps,
+        [this, &rate, &depth] (const EffectSpan& span) noexcept { processSpan (span, rate, depth); });
 }
