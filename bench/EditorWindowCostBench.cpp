@@ -15,12 +15,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "processor/PLTrellionAudioProcessor.h"
 #include "render/SimulatedPlayHead.h"
-
-namespace juce
-{
-// JUCE's own dispatcher, not in its public headers while modal loops are off.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
+#include "MessageLoop.h"
 
 namespace
 {
@@ -34,18 +29,6 @@ double threadCpuSeconds()
     timespec t {};
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
     return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
-}
-
-double wallSeconds()
-{
-    return std::chrono::duration<double> (std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-void runMessageLoopFor (double seconds)
-{
-    const auto end = wallSeconds() + seconds;
-    while (wallSeconds() < end)
-        juce::dispatchNextMessageOnSystemQueue (false); // waits for the next event, as a host's loop does
 }
 
 // Processes blocks at the real-time pace until stopped: silence with the transport stopped, or a
@@ -126,15 +109,15 @@ void windowCost (benchmark::State& state, int width, int height, bool playing)
     double cpuPercent = 0.0;
     {
         RealTimeAudio audio (processor, playing);
-        runMessageLoopFor (warmUpSeconds); // the window maps and the skin is scaled once
+        MessageLoop::runFor (warmUpSeconds); // the window maps and the skin is scaled once
 
         for (auto _ : state)
         {
-            const auto wall0 = wallSeconds();
+            const auto wall0 = MessageLoop::wallSeconds();
             const auto cpu0 = threadCpuSeconds();
-            runMessageLoopFor (measuredSeconds);
+            MessageLoop::runFor (measuredSeconds);
             const auto cpu = threadCpuSeconds() - cpu0;
-            const auto wall = wallSeconds() - wall0;
+            const auto wall = MessageLoop::wallSeconds() - wall0;
             state.SetIterationTime (wall);
             cpuPercent = 100.0 * cpu / wall;
         }

@@ -6,14 +6,14 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "processor/PLTrellionAudioProcessor.h"
 #include "processor/PresetManager.h"
-#include "render/SimulatedPlayHead.h"
-#include <ctime>
+#include "AudioSecond.h"
+#include "PresetTimings.h"
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
-constexpr int blocksPerSecond = (int) (sampleRate / blockSize) + 1;
+constexpr double sampleRate = AudioSecond::sampleRate;
+constexpr int blockSize = AudioSecond::blockSize;
+constexpr int blocksPerSecond = AudioSecond::blocksPerSecond;
 
 using Settings = std::vector<std::pair<const char*, float>>;
 
@@ -60,46 +60,15 @@ struct Rig
         processor.setPlayHead (&head);
     }
 
-    void prepare()
-    {
-        processor.prepareToPlay (sampleRate, blockSize);
-        input.setSize (2, blocksPerSecond * blockSize);
-        juce::Random r (5);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < input.getNumSamples(); ++i)
-                input.setSample (ch, i, r.nextFloat() - 0.5f);
-        buffer.setSize (2, blockSize);
-    }
+    void prepare() { processor.prepareToPlay (sampleRate, blockSize); }
 
     // One second of audio; returns the seconds it took, and adds the thread's CPU seconds.
-    double processOneSecond (double& cpuSeconds)
-    {
-        const double cpuStart = threadCpuSeconds();
-        const auto start = juce::Time::getHighResolutionTicks();
-        for (int b = 0; b < blocksPerSecond; ++b)
-        {
-            for (int ch = 0; ch < 2; ++ch)
-                buffer.copyFrom (ch, 0, input, ch, b * blockSize, blockSize);
-            processor.processBlock (buffer, midi);
-            head.timeInSamples += blockSize;
-        }
-        const double wall = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start);
-        cpuSeconds += threadCpuSeconds() - cpuStart;
-        return wall;
-    }
-
-    static double threadCpuSeconds()
-    {
-        timespec t {};
-        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-        return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
-    }
+    double processOneSecond (double& cpuSeconds) { return audio.process (processor, head, cpuSeconds); }
 
     juce::ScopedJuceInitialiser_GUI init;
     PLTrellionAudioProcessor processor;
     SimulatedPlayHead head;
-    juce::AudioBuffer<float> input, buffer;
-    juce::MidiBuffer midi;
+    AudioSecond audio;
 };
 
 enum class Knobs { mixSweeps, still, swept };
@@ -154,41 +123,27 @@ void handOver (benchmark::State& state, const std::vector<int>& modules)
 void handOverAtDefaults (benchmark::State& s) { handOver (s, {}); }
 void handOverTwoModulesOn (benchmark::State& s) { handOver (s, { (int) EffectModuleId::gate, (int) EffectModuleId::lopass }); }
 
-// Every factory preset through the processor, three seconds of audio each after a warm-up second:
-// the median and the slowest real-time factor (by thread CPU time), and the slowest preset's name.
-// TRELLION_BENCH_LIST=1 prints every preset's figure.
+// Every factory preset through the processor (see PresetTimings): loaded, prepared, a warm-up
+// second, then one timed second per pass.
 void factoryPresets (benchmark::State& state)
 {
     Rig rig (true);
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("trellion-bench-presets");
     PresetManager presets (rig.processor, folder);
-    const int count = (int) PresetManager::getEmbeddedFactoryPresets().size();
     const auto names = presets.getFactoryPresetNames();
     rig.prepare();
 
-    std::vector<std::pair<double, int>> factors;
+    PresetTimings timings;
     for (auto _ : state)
-    {
-        factors.clear();
-        for (int i = 0; i < count; ++i)
+        timings.measure ({ names.begin(), names.end() }, [&rig, &presets] (int preset)
         {
-            presets.loadFactoryPreset (i);
-            rig.processor.prepareToPlay (sampleRate, blockSize);
-            double warmUp = 0.0, cpuSeconds = 0.0;
-            rig.processOneSecond (warmUp);
-            for (int second = 0; second < 3; ++second)
-                rig.processOneSecond (cpuSeconds);
-            factors.emplace_back (3.0 * blocksPerSecond * blockSize / sampleRate / cpuSeconds, i);
-            if (std::getenv ("TRELLION_BENCH_LIST") != nullptr)
-                std::printf ("%8.1fx  %s\n", factors.back().first, names[i].toRawUTF8());
-        }
-    }
+            presets.loadFactoryPreset (preset);
+            rig.prepare();
+            rig.audio.realTimeFactor (rig.processor, rig.head); // warm-up
+            return rig.audio.realTimeFactor (rig.processor, rig.head);
+        });
     folder.deleteRecursively();
-
-    std::sort (factors.begin(), factors.end());
-    state.counters["median"] = factors[factors.size() / 2].first;
-    state.counters["slowest"] = factors.front().first;
-    state.SetLabel (("slowest: " + names[factors.front().second]).toStdString());
+    timings.report (state);
 }
 } // namespace
 

@@ -115,6 +115,27 @@ TEST (DelayModule, SuccessiveEchoesFallByTheFeedback)
     }
 }
 
+// The line holds just the longest Time: at its end, with feedback, every echo still comes back
+// whole and on time.
+TEST (DelayModule, LongestTimeRepeatsWholeAtEveryRate)
+{
+    for (const double rate : { 22050.0, 44100.0, 48000.0, 96000.0 })
+    {
+        const auto d = (int) (2.0 * rate);
+        Delay delay (rate, 2000.0f, 0.5f);
+        const auto echoes = echoesOf (delay.impulse (0.8f, 3 * d + 1, 1)[0]);
+        ASSERT_EQ (echoes.size(), 3u) << rate;
+
+        double expected = std::tanh (0.7 * 0.8);
+        for (size_t k = 0; k < echoes.size(); ++k)
+        {
+            EXPECT_EQ (echoes[k].at, (int) (k + 1) * d) << rate << " echo " << k;
+            EXPECT_NEAR (echoes[k].level, expected, 2.0e-6 * (k + 1)) << rate << " echo " << k;
+            expected = std::tanh (0.7 * 0.5 * expected);
+        }
+    }
+}
+
 TEST (DelayModule, PingPongAlternatesSidesInDirectionOrder)
 {
     const int d = 441;

@@ -53,6 +53,24 @@ struct Sidechain
 };
 } // namespace
 
+// The shapes are read-only: every module reads the one copy the process decoded, whatever the
+// order of construction and destruction.
+TEST (SidechainShapes, InstancesShareOneDecodedCopy)
+{
+    auto first = std::make_unique<SidechainModule>();
+    const float* before = first->getShapeBuffer (3).getReadPointer (0);
+    first.reset();
+    SidechainModule a, b;
+    for (int k = 0; k < SidechainModule::numShapes; ++k)
+    {
+        EXPECT_EQ (&a.getShapeBuffer (k), &SidechainShapes::get()[k]) << k;
+        EXPECT_EQ (&a.getShapeBuffer (k), &b.getShapeBuffer (k)) << k;
+    }
+    EXPECT_EQ (a.getShapeBuffer (3).getReadPointer (0), before);
+    EXPECT_EQ (&a.getShapeBuffer (-1), &a.getShapeBuffer (0));
+    EXPECT_EQ (&a.getShapeBuffer (9), &a.getShapeBuffer (6));
+}
+
 TEST (SidechainShapes, EmbeddedFilesMeetTheirLandmarks)
 {
     SidechainModule module;

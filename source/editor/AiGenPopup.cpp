@@ -9,8 +9,6 @@ AiGenPopup::AiGenPopup (PopupHost& popupHost, juce::AudioProcessorValueTreeState
       applier (parameters),
       launchThread ([] (std::function<void()> body) { return std::thread (std::move (body)); })
 {
-    backgroundImage = SkinImages::getAiGenPopupBackground();
-
     closeButton.setComponentID ("aiGenCloseButton");
     closeButton.setAlpha (0.0f); // the picture draws the close mark
     closeButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -51,9 +49,9 @@ AiGenPopup::AiGenPopup (PopupHost& popupHost, juce::AudioProcessorValueTreeState
     statusLabel.setColour (juce::Label::backgroundColourId, juce::Colour (0xccffffff));
     addChildComponent (statusLabel);
 
-    backgroundComponent = std::make_unique<juce::ImageComponent>();
+    // Decoded when the popup is first drawn, and kept only at the size drawn.
+    backgroundComponent = std::make_unique<FittedPictureComponent> ([] (int) { return SkinImages::getAiGenPopupBackground(); });
     backgroundComponent->setComponentID ("aiGenBackground");
-    backgroundComponent->setImage (backgroundImage, juce::RectanglePlacement::centred);
     backgroundComponent->setInterceptsMouseClicks (false, false);
     addAndMakeVisible (*backgroundComponent);
 }

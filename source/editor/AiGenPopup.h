@@ -6,6 +6,7 @@
 #include <thread>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "PopupHost.h"
+#include "controls/FittedPictureComponent.h"
 #include "controls/PopupBlocker.h"
 #include "../aigen/PresetTextApplier.h"
 #include "../aigen/PresetTextGenerator.h"
@@ -61,8 +62,7 @@ private:
     void joinWorker();
 
     PopupHost& host;
-    juce::Image backgroundImage;
-    std::unique_ptr<juce::ImageComponent> backgroundComponent;
+    std::unique_ptr<FittedPictureComponent> backgroundComponent;
     std::unique_ptr<PopupBlocker> blocker;
     juce::TextButton closeButton;
     juce::TextEditor descriptionEditor;

@@ -39,7 +39,7 @@ void takeParameterRange (juce::Slider& slider, juce::AudioProcessorValueTreeStat
 } // namespace
 
 FxModulePopup::FxModulePopup (PopupHost* popupHost, juce::AudioProcessorValueTreeState* tree)
-    : host (popupHost), parameters (tree), backgroundImage (SkinImages::getFxPopupBackground())
+    : host (popupHost), parameters (tree), background ([] (int) { return SkinImages::getFxPopupBackground(); })
 {
     closeButton.setComponentID ("fxPopupCloseButton");
     closeButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -347,7 +347,8 @@ void FxModulePopup::updateBackground()
         return;
     if (scaledBackground.getWidth() != area.getWidth() || scaledBackground.getHeight() != area.getHeight())
     {
-        scaledBackground = ScaledSkinCache::scaleDown (backgroundImage, area.getWidth(), area.getHeight());
+        scaledBackground = {};
+        scaledBackground = ScaledSkinCache::scaleDown (background.get(), area.getWidth(), area.getHeight());
         backgroundComponent->setImage (scaledBackground);
     }
     backgroundComponent->setBounds (area);

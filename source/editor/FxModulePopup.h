@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include "LingeringPicture.h"
 #include "ModuleControlLists.h"
 #include "PopupHost.h"
 #include "controls/PopupBlocker.h"
@@ -84,7 +85,7 @@ private:
     juce::AudioProcessorValueTreeState* parameters;
     std::atomic<bool> isOpen { false };
     int currentSlot = -1;
-    juce::Image backgroundImage;
+    LingeringPicture background; // decoded only to scale it, once the popup opens
     std::unique_ptr<juce::ImageComponent> backgroundComponent;
     std::unique_ptr<PopupBlocker> blocker;
     juce::TextButton closeButton;

@@ -1,5 +1,4 @@
 #include "ScaledSkinCache.h"
-#include "SkinImages.h"
 
 juce::Image ScaledSkinCache::get (int page, int width, int height)
 {
@@ -9,7 +8,8 @@ juce::Image ScaledSkinCache::get (int page, int width, int height)
     if (page != scaledPage || ! scaled.isValid() || scaled.getWidth() != width || scaled.getHeight() != height)
     {
         // The skins are opaque: an RGB copy blits without blending.
-        scaled = scaleDown (SkinImages::getPageSkin (page), width, height).convertedToFormat (juce::Image::RGB);
+        scaled = {};
+        scaled = scaleDown (skins.get (page), width, height).convertedToFormat (juce::Image::RGB);
         scaledPage = page;
     }
     return scaled;

@@ -5,7 +5,7 @@ namespace
 {
 juce::Image fromMemory (const char* data, int size)
 {
-    return juce::ImageCache::getFromMemory (data, size);
+    return juce::ImageFileFormat::loadFrom (data, (size_t) size);
 }
 } // namespace
 

@@ -2,8 +2,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-// The embedded pictures: eight page skins and the two popup backgrounds, 3200 x 2400 each,
-// decoded once and then served by JUCE's image cache.
+// The embedded pictures: eight page skins and the two popup backgrounds, 3200 x 2400 each.
+// Each call decodes afresh and nothing keeps the result: at 30 MB a picture, the callers keep
+// only the copies scaled to the size they draw.
 class SkinImages
 {
 public:

@@ -80,9 +80,17 @@ void EffectEngine::prepare (const juce::dsp::ProcessSpec& spec)
     // Twelve seconds of slice. A longer synced slice keeps its length for the beat grid, but
     // only its first twelve seconds are stored, so the audio thread never grows the buffer.
     const int capacity = sampleRate > 0.0f ? (int) ((double) sampleRate * 12.0) : 0;
+    // The buffer comes zeroed from the allocator and only what slices recorded into is cleared
+    // again: most slices are far shorter than twelve seconds, and pages never written are pages
+    // the system never has to back.
     if (captureBuffer.getNumSamples() != capacity || captureBuffer.getNumChannels() != numChannels)
-        captureBuffer.setSize (numChannels, capacity, false, false, false);
-    captureBuffer.clear();
+    {
+        captureBuffer.setSize (numChannels, capacity, false, true, false);
+        capturedExtent = 0;
+    }
+    for (int ch = 0; ch < captureBuffer.getNumChannels(); ++ch)
+        juce::FloatVectorOperations::clear (captureBuffer.getWritePointer (ch), capturedExtent);
+    capturedExtent = 0;
 
     updateStutterLength();
     updateRefreshLength();
@@ -129,8 +137,10 @@ void EffectEngine::updateStutterLength() noexcept
     }
 
     // Only the part the next slice records needs clearing.
+    const int recordable = std::min (length, captureBuffer.getNumSamples());
     for (int ch = 0; ch < captureBuffer.getNumChannels(); ++ch)
-        juce::FloatVectorOperations::clear (captureBuffer.getWritePointer (ch), std::min (length, captureBuffer.getNumSamples()));
+        juce::FloatVectorOperations::clear (captureBuffer.getWritePointer (ch), recordable);
+    capturedExtent = std::max (capturedExtent, recordable);
 
     stutterLength = length;
     recordPosition = 0;

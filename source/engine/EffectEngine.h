@@ -133,6 +133,9 @@ private:
     // The slice length is kept as the tempo gives it, also beyond the capture buffer; only the
     // first captureBuffer.getNumSamples() samples of such a slice are stored.
     int stutterLength = 0, recordPosition = 0, playPosition = 0;
+    // Samples per channel at the buffer's start that slices may have recorded into since it was
+    // last all zero; the rest has never been written.
+    int capturedExtent = 0;
     int refreshLength = 0, refreshPosition = 0;
     bool recording = true, wasPlaying = false, restartPending = false;
     EdgeRamp edgeRamp;

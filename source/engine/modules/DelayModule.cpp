@@ -22,12 +22,16 @@ void DelayModule::prepare (const juce::dsp::ProcessSpec& spec)
     frame.sampleRate = (float) spec.sampleRate;
     numChannels = (int) spec.numChannels;
 
-    // Each line carries one channel of its own.
+    // Each line carries one channel of its own. It holds the longest Time the knob reaches, plus
+    // two samples: the interpolation's second tap and a rounding of the swept time stay within the
+    // line's history, so a longer line would give the same echoes.
+    const double longestSeconds = parameterTable[(size_t) ParamIndex::delayTime].clampHigh / 1000.0;
+    const int longestDelay = (int) std::ceil (longestSeconds * spec.sampleRate) + 2;
     const juce::dsp::ProcessSpec lineSpec { spec.sampleRate, spec.maximumBlockSize, 1 };
     for (auto& line : delayLine)
     {
         line.prepare (lineSpec);
-        line.setMaximumDelayInSamples ((int) (4.0 * spec.sampleRate));
+        line.setMaximumDelayInSamples (longestDelay);
         line.reset();
     }
     reset();

@@ -3,6 +3,7 @@
 #include <array>
 #include "../EdgeRamp.h"
 #include "ModuleFrame.h"
+#include "SidechainShapes.h"
 
 // Ducking without a sidechain input: the signal is multiplied by one of seven one-second gain
 // shapes stretched over the current slice or cycle, with a volume and 10 ms edge ramps on top.
@@ -10,7 +11,7 @@
 class SidechainModule
 {
 public:
-    static constexpr int numShapes = 7;
+    static constexpr int numShapes = SidechainShapes::numShapes;
 
     SidechainModule();
 
@@ -30,10 +31,8 @@ public:
     float readShape (int shapeIndex, int pos, int len) const noexcept;
 
 private:
-    static void loadShape (juce::AudioFormatManager& formats, const void* data, size_t size, juce::AudioBuffer<float>& shape);
-
     EdgeRamp edgeRamp;
     CachedGain volumeGain;
     juce::SmoothedValue<float> mixSmoother, volSmoother, inputSmoother, outputSmoother;
-    std::array<juce::AudioBuffer<float>, numShapes> shapes;
+    const SidechainShapes* shapes;
 };

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+#include <thread>
+#include "EditorHarness.h"
+#include "MessageLoop.h"
+#include "editor/controls/FittedPictureComponent.h"
+
+namespace
+{
+// A small stand-in for an embedded picture: opaque colour bands, a soft-edged transparent
+// border and a fully transparent corner, so fitting and blending both show in the pixels.
+juce::Image testPicture()
+{
+    juce::Image image (juce::Image::ARGB, 320, 240, true);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+        {
+            const auto edge = std::min ({ x, y, 319 - x, 239 - y });
+            const auto alpha = (juce::uint8) std::min (255, edge * 16);
+            const bool corner = x < 40 && y < 30;
+            image.setPixelAt (x, y, corner ? juce::Colours::transparentBlack
+                                           : juce::Colour ((juce::uint8) (x * 7), (juce::uint8) (y * 5), (juce::uint8) ((x ^ y) & 255), alpha));
+        }
+    return image;
+}
+
+// The component painted over a coloured parent, at the parent's origin as the AI GEN popup's
+// background lies in the window. (Moved off the origin by a fraction of the fitted picture's
+// centring, the resampling would round a few colours by one step either way.)
+juce::Image composed (juce::Component& picture, int width, int height)
+{
+    struct Backdrop : juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff204060)); }
+    } parent;
+    parent.setBounds (0, 0, width + 13, height + 7); // a margin that the picture leaves as it is
+    parent.addAndMakeVisible (picture);
+    picture.setBounds (0, 0, width, height);
+    auto image = parent.createComponentSnapshot (parent.getLocalBounds(), true, 1.0f);
+    parent.removeChildComponent (&picture);
+    return image;
+}
+
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            differing += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return differing;
+}
+
+template <typename Condition>
+bool waitFor (Condition condition, double seconds = 10.0)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
+    while (! condition() && juce::Time::getMillisecondCounterHiRes() < end)
+    {
+        runPendingMessages();
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    }
+    return condition();
+}
+} // namespace
+
+// The cached copy is blended at 1:1 where the image component resampled the whole picture at
+// every paint: the window must show the very same pixels, at any size and aspect.
+TEST (EditorPictures, FittedPictureDrawsWhatAnImageComponentDraws)
+{
+    const auto source = testPicture();
+    for (const auto [width, height] : { std::pair { 80, 60 }, std::pair { 400, 300 }, std::pair { 333, 271 }, std::pair { 500, 200 }, std::pair { 641, 480 } })
+    {
+        SCOPED_TRACE (juce::String (width) + "x" + juce::String (height));
+        juce::ImageComponent reference;
+        reference.setImage (source, juce::RectanglePlacement::centred);
+        FittedPictureComponent fitted ([&source] (int) { return source; });
+
+        const auto expected = composed (reference, width, height);
+        const auto drawn = composed (fitted, width, height);
+        EXPECT_EQ (differingPixels (expected, drawn), 0);
+        EXPECT_EQ (fitted.getDrawnPicture().getWidth(), width);
+        EXPECT_EQ (fitted.getDrawnPicture().getHeight(), height);
+    }
+}
+
+TEST (EditorPictures, DecodedPictureLingersOnlyWhileInUse)
+{
+    int decodes = 0;
+    LingeringPicture picture ([&decodes] (int key) { ++decodes; return juce::Image (juce::Image::ARGB, 4 + key, 4, true); });
+    EXPECT_FALSE (picture.holdsDecoded());
+
+    EXPECT_EQ (picture.get (1).getWidth(), 5);
+    EXPECT_EQ (picture.get (1).getWidth(), 5);
+    EXPECT_EQ (decodes, 1); // a resize scales it again without decoding
+    EXPECT_EQ (picture.get (2).getWidth(), 6);
+    EXPECT_EQ (decodes, 2);
+
+    ASSERT_TRUE (waitFor ([&] { return ! picture.holdsDecoded(); }));
+    EXPECT_EQ (picture.get (2).getWidth(), 6);
+    EXPECT_EQ (decodes, 3);
+}
+
+// The popups' backgrounds are decoded once a popup opens, kept at the size drawn, and the
+// full-size pictures are let go soon after.
+TEST (EditorPictures, PopupBackgroundsOnlyOnceOpenedAndOnlyAtTheSizeDrawn)
+{
+    EditorHarness h;
+    h.getEditor().setSize (1000, 600);
+    auto& fxBackground = dynamic_cast<juce::ImageComponent&> (*h.child<FxModulePopup> ("fxModulePopup").getBackground());
+    auto& aiBackground = dynamic_cast<FittedPictureComponent&> (*h.getEditor().getAiGenPopup().findChildWithID ("aiGenBackground"));
+    h.render();
+    EXPECT_FALSE (fxBackground.getImage().isValid());
+    EXPECT_FALSE (aiBackground.getDrawnPicture().isValid());
+    EXPECT_FALSE (aiBackground.getSource().holdsDecoded());
+
+    h.child<juce::TextButton> ("gearButton0").onClick();
+    h.render();
+    EXPECT_EQ (fxBackground.getImage().getBounds(), fxBackground.getLocalBounds());
+    EXPECT_FALSE (aiBackground.getDrawnPicture().isValid());
+
+    h.child<FxModulePopup> ("fxModulePopup").close();
+    h.child<juce::TextButton> ("aiGenButton").onClick();
+    h.render();
+    EXPECT_EQ (aiBackground.getDrawnPicture().getBounds(), aiBackground.getLocalBounds());
+    EXPECT_TRUE (aiBackground.getSource().holdsDecoded());
+    EXPECT_TRUE (waitFor ([&] { return ! aiBackground.getSource().holdsDecoded(); }));
+}
