@@ -174,3 +174,81 @@ TEST (ReverbModule, HighRatesKeepTheTuningAndThePreDelay)
         EXPECT_NEAR (decayTime (decay.impulseResponse ((int) (rate * 1.5)), rate), referenceT60, 0.02 * referenceT60) << rate;
     }
 }
+
+TEST (ReverbModule, RunsOfAnyLengthMatchOneSampleAtATimeBitForBit)
+{
+    // The network works ahead over chunks of calls and keeps only those that took place: runs of
+    // any length, the room and damping glides, a pre-delay glide, and the mix law skipping the
+    // last samples of a long slice, where the Mix sweep reaches 0, must leave every sample, up to
+    // the end of the slice and on into the next, as one call at a time leaves it.
+    const double rate = 48000.0;
+    const int len = 30000, sliceLength = 3000000, sliceEnd = 20000;
+    auto positionAt = [&] (int k) { const int pos = (sliceLength - sliceEnd + k) % sliceLength; return SlicePosition { pos, sliceLength, pos, sliceLength }; };
+    struct Change { int at; int param; float value; };
+    const std::vector<Change> changes { { 7000, ParamIndex::reverbTail, 8.0f }, { 7000, ParamIndex::reverbDiffuse, 20.0f },
+                                        { 16000, ParamIndex::reverbPreDelay, 60.0f }, { 23000, ParamIndex::reverbPreDelay, 5.0f } };
+    const std::vector<int> runLengths { 512, 97, 1, 300, 2048, 3, 777 };
+
+    for (const int channels : { 1, 2, 3 })
+    {
+        auto setUp = [&] (ReverbModule& m)
+        {
+            setKnob (m.frame, ParamIndex::reverbMix, 100.0f, 0.0f);
+            setKnob (m.frame, ParamIndex::reverbInput, 3.0f, -6.0f);
+            setKnob (m.frame, ParamIndex::reverbTail, 3.0f);
+            setKnob (m.frame, ParamIndex::reverbPreDelay, 20.0f);
+            setKnob (m.frame, ParamIndex::reverbDiffuse, 60.0f);
+            m.prepare (spec (rate, channels));
+        };
+        ReverbModule whole, single;
+        setUp (whole);
+        setUp (single);
+
+        std::vector<std::vector<float>> signal;
+        juce::Random noise (3);
+        for (int c = 0; c < channels; ++c)
+        {
+            signal.push_back (sine (220.0 * (c + 1), rate, len, 0.4f));
+            for (auto& x : signal.back())
+                x += 0.2f * (noise.nextFloat() - 0.5f);
+        }
+        auto wholeOut = signal;
+
+        std::vector<float*> pointers ((size_t) channels);
+        for (int i = 0, next = 0, r = 0; i < len; i = next, ++r)
+        {
+            for (const auto& ch : changes)
+                if (ch.at == i)
+                {
+                    setKnob (whole.frame, ch.param, ch.value);
+                    setKnob (single.frame, ch.param, ch.value);
+                }
+            next = std::min (len, i + runLengths[(size_t) r % runLengths.size()]);
+            for (const auto& ch : changes)
+                if (ch.at > i && ch.at < next)
+                    next = ch.at;
+            if (i < sliceEnd)
+                next = std::min (next, sliceEnd);
+
+            for (int c = 0; c < channels; ++c)
+                pointers[(size_t) c] = wholeOut[(size_t) c].data() + i;
+            ModuleRun run;
+            run.channels = pointers.data();
+            run.numChannels = channels;
+            run.numSamples = next - i;
+            run.start = positionAt (i);
+            whole.process (run);
+
+            for (int k = i; k < next; ++k)
+                for (int c = 0; c < channels; ++c)
+                {
+                    const float y = processOneSample (single, signal[(size_t) c][(size_t) k], c, positionAt (k));
+                    ASSERT_EQ (juce::String::toHexString (&y, 4), juce::String::toHexString (&wholeOut[(size_t) c][(size_t) k], 4))
+                        << channels << " channels, channel " << c << " sample " << k;
+                }
+        }
+        // The sweep's end is mix off: the input passes with only the gains.
+        const float lastIn = signal[0][sliceEnd - 1];
+        EXPECT_FLOAT_EQ (wholeOut[0][sliceEnd - 1], lastIn * decibelsToGain (3.0f - 9.0f * (float) (sliceLength - 1) / (float) sliceLength));
+    }
+}

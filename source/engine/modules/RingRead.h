@@ -18,3 +18,14 @@ inline float readBehind (const float* ring, int size, int writeIndex, float dela
     const int i1 = i0 + 1 < size ? i0 + 1 : 0;
     return (1.0f - t) * ring[i0] + t * ring[i1];
 }
+
+// The count (at most size) positions of a ring from index on, as at most two contiguous pieces:
+// piece (ringStart, offset, length), offset counting from the first position.
+template <typename Piece>
+inline void forRingPieces (int index, int size, int count, Piece&& piece)
+{
+    const int first = count < size - index ? count : size - index;
+    piece (index, 0, first);
+    if (first < count)
+        piece (0, first, count - first);
+}
