@@ -252,3 +252,88 @@ TEST (ReverbModule, RunsOfAnyLengthMatchOneSampleAtATimeBitForBit)
         EXPECT_FLOAT_EQ (wholeOut[0][sliceEnd - 1], lastIn * decibelsToGain (3.0f - 9.0f * (float) (sliceLength - 1) / (float) sliceLength));
     }
 }
+
+namespace
+{
+// The pre-delay as the reverb defines it, on a ring of ringSize floats: the smoothed time gives
+// a whole number of samples, each new count wraps the write position into the new delay, and a
+// read lands wherever the ring then holds.
+struct PreDelayModel
+{
+    PreDelayModel (double rate, int ringSize, float ms)
+        : sampleRate ((float) rate), ring ((size_t) ringSize, 0.0f)
+    {
+        smoother.reset (rate, 0.15);
+        smoother.setCurrentAndTargetValue (ms);
+        setDelay (samplesFor (ms));
+    }
+
+    int samplesFor (float ms) const { return (int) (ms * sampleRate / 1000.0f); }
+
+    void setDelay (int n)
+    {
+        lastCount = n;
+        delay = std::clamp (n, 1, (int) ring.size() - 1);
+        writeIndex %= delay;
+    }
+
+    float process (float x, float targetMs)
+    {
+        smoother.setTargetValue (targetMs);
+        const int n = samplesFor (smoother.getNextValue());
+        if (n != lastCount)
+            setDelay (n);
+        if (delay < 2)
+            return x;
+        const int size = (int) ring.size();
+        const float r = ring[(size_t) ((writeIndex - delay + size) % size)];
+        ring[(size_t) writeIndex] = x;
+        writeIndex = (writeIndex + 1) % size;
+        return r;
+    }
+
+    float sampleRate;
+    std::vector<float> ring;
+    juce::SmoothedValue<float> smoother;
+    int delay = 1, writeIndex = 0, lastCount = -1;
+};
+} // namespace
+
+TEST (ReverbModule, PreDelayMovesSoundThroughARingOf22050Samples)
+{
+    // While the pre-delay glides the reads land on older samples that depend on the ring's size.
+    // The reverb must sound as a network fed through a 22,050-sample ring (wider only where 250 ms
+    // needs more), which is the reverb with PreDelay 0 fed from the model above: with Mix 100 the
+    // network's input is all that reaches the output.
+    struct Case { double rate; int ring; };
+    for (const auto& c : { Case { 44100.0, 22050 }, Case { 48000.0, 22050 }, Case { 96000.0, 24001 }, Case { 192000.0, 48001 } })
+    {
+        Reverb moving (c.rate, 100.0f, 3.0f, 10.0f), fed (c.rate, 100.0f, 3.0f, 0.0f);
+        moving.settle (c.rate);
+        fed.settle (c.rate);
+        PreDelayModel model (c.rate, c.ring, 25.0f);
+
+        juce::Random noise (11);
+        const int frames = (int) (0.9 * c.rate), upAt = (int) (0.3 * c.rate), downAt = (int) (0.6 * c.rate);
+        float preDelay = 10.0f;
+        double largest = 0.0;
+        for (int i = 0; i < frames; ++i)
+        {
+            if (i == upAt || i == downAt)
+            {
+                preDelay = i == upAt ? 100.0f : 20.0f;
+                setKnob (moving.reverb.frame, ParamIndex::reverbPreDelay, preDelay);
+            }
+            if (i == downAt)
+                EXPECT_EQ (moving.reverb.getPreDelaySamples(), (int) (0.25 * c.rate)) << c.rate << ": 250 ms kept";
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                const float x = noise.nextFloat() - 0.5f;
+                const float y = moving.run (x, ch);
+                ASSERT_EQ (y, fed.run (model.process (x, preDelay * 2.5f), ch)) << c.rate << " Hz, frame " << i << " channel " << ch;
+                largest = std::max (largest, (double) std::abs (y));
+            }
+        }
+        EXPECT_GT (largest, 0.01) << c.rate;
+    }
+}

@@ -8,6 +8,7 @@ constexpr int diffuseSlot = slotOf (ParamIndex::reverbDiffuse);
 constexpr int mixSlot = slotOf (ParamIndex::reverbMix);
 
 constexpr float maxPreDelayMs = 250.0f;
+constexpr int preDelayRing = 22050;
 } // namespace
 
 void ReverbModule::prepare (const juce::dsp::ProcessSpec& spec)
@@ -17,7 +18,9 @@ void ReverbModule::prepare (const juce::dsp::ProcessSpec& spec)
     dampingSmoother.reset (spec.sampleRate, 0.1);
     preDelaySmoother.reset (spec.sampleRate, 0.15);
     network.setSizes (frame.sampleRate);
-    preDelay.setCapacity ((int) (maxPreDelayMs * frame.sampleRate / 1000.0f));
+    // A move of the pre-delay is heard through a 22,050-sample ring, which decides the older
+    // samples its reads land on while it glides; larger only where the rate needs more for 250 ms.
+    preDelay.setRingSize (std::max (preDelayRing, (int) (maxPreDelayMs * frame.sampleRate / 1000.0f) + 1));
 
     roomsize = damp = 0.5f;
     lastMix = -1.0f;
