@@ -35,17 +35,22 @@ public:
     }
 
     // Many calls of process at once, in two halves. read gives what the next count calls
-    // (count <= size) return: their reads all come before any of their stores. The caller runs
-    // the damping filter over those (the filter states the calls reach), then write stores the
-    // calls' inputs with those states, as the calls would have.
-    void read (float* out, int count) const noexcept
+    // (count <= size) return, into out and added to sum: their reads all come before any of
+    // their stores. The caller runs the damping filter over those (the filter states the calls
+    // reach), then write stores the calls' inputs with those states, as the calls would have.
+    void read (float* out, float* sum, int count) const noexcept
     {
-        forRingPieces (index, size, count, [from = buffer, out] (int at, int offset, int length)
+        forRingPieces (index, size, count, [from = buffer, out, sum] (int at, int offset, int length)
                        {
                            const float* source = from + at;
                            float* destination = out + offset;
+                           float* total = sum + offset;
                            for (int k = 0; k < length; ++k)
-                               destination[k] = flushTiny (source[k]);
+                           {
+                               const float y = flushTiny (source[k]);
+                               destination[k] = y;
+                               total[k] += y;
+                           }
                        });
     }
 

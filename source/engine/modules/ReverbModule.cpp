@@ -122,10 +122,12 @@ float ReverbModule::runChunked (float xin, int side, int callsLeft) noexcept
             return runNetwork (xin, side);
         // Standing still, the smoothers give their targets on every call.
         applyRoomAndDamping (roomSize, damping);
+        preDelayStill = ! preDelaySmoother.isSmoothing() && preDelaySmoother.getTargetValue() == preDelayMs
+                        && lastPreDelayMs == preDelayMs;
         chunkLength = std::min (callsLeft, network.getChunkLimit());
         network.computeChunk (chunkLength);
     }
-    chunkInput[(size_t) chunkUsed] = preDelayed (xin);
+    chunkInput[(size_t) chunkUsed] = preDelayStill ? preDelay.process (xin) * gain : preDelayed (xin);
     return wet * network.chunkOutput (side)[chunkUsed++] + xin * dry;
 }
 

@@ -49,6 +49,8 @@ private:
     // The network's inputs for the chunk of calls under way.
     std::array<float, ReverbNetwork::maxChunk> chunkInput {};
     int chunkUsed = 0, chunkLength = 0;
+    // The pre-delay stood still when the chunk began: its smoother has nothing to step.
+    bool preDelayStill = false;
     ReverbPreDelay preDelay;
     juce::SmoothedValue<float> roomSmoother, dampingSmoother, preDelaySmoother;
 };

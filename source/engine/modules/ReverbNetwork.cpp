@@ -104,12 +104,7 @@ void ReverbNetwork::computeChunk (int count) noexcept
         float* out = output[(size_t) side].data();
         std::fill (out, out + count, 0.0f);
         for (int i = 0; i < numCombs; ++i)
-        {
-            float* delayed = combChunk[(size_t) side][(size_t) i].data();
-            combs[(size_t) side][(size_t) i].read (delayed, count);
-            for (int t = 0; t < count; ++t)
-                out[t] += delayed[t];
-        }
+            combs[(size_t) side][(size_t) i].read (combChunk[(size_t) side][(size_t) i].data(), out, count);
     }
 
     std::array<float*, CombDamping::numRows> rows;
