@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "ModuleRunner.h"
 #include "ModuleSignals.h"
 #include "engine/modules/ReverbModule.h"
 
@@ -335,5 +336,160 @@ TEST (ReverbModule, PreDelayMovesSoundThroughARingOf22050Samples)
             }
         }
         EXPECT_GT (largest, 0.01) << c.rate;
+    }
+}
+
+namespace
+{
+// The whole reverb one call at a time, written out plainly: the smoothers, the pre-delay, both
+// banks of combs and all-passes fed on every call, and the gained crossfade at 0 dB gains.
+struct PlainReverb
+{
+    struct Delay
+    {
+        std::vector<float> buffer;
+        int index = 0;
+        float store = 0.0f;
+
+        float next() const
+        {
+            const float y = buffer[(size_t) index];
+            return std::abs (y) < 1.0e-37f ? 0.0f : y;
+        }
+        void put (float y) { buffer[(size_t) index] = y; index = (index + 1) % (int) buffer.size(); }
+    };
+
+    PlainReverb (double rate, float tail, float preDelay, float diffuse, float mix)
+        : sampleRate ((float) rate), preDelayLine (rate, 22050, preDelay * 2.5f)
+    {
+        const float s = sampleRate / 44100.0f;
+        for (int side = 0; side < 2; ++side)
+        {
+            for (const int length : { 1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617 })
+                combs[(size_t) side].push_back ({ std::vector<float> ((size_t) (int) (s * (float) (length + 23 * side)), 0.0f) });
+            for (const int length : { 556, 441, 341, 225 })
+                allpasses[(size_t) side].push_back ({ std::vector<float> ((size_t) (int) (s * (float) (length + 23 * side)), 0.0f) });
+        }
+        room.reset (rate, 0.1);
+        damping.reset (rate, 0.1);
+        room.setCurrentAndTargetValue (0.5f);
+        damping.setCurrentAndTargetValue (0.5f);
+        setCombs();
+        set (tail, preDelay, diffuse, mix);
+    }
+
+    void set (float tail, float preDelay, float diffuse, float mixPercent)
+    {
+        roomTarget = std::clamp (tail / 10.0f, 0.0f, 1.0f);
+        dampingTarget = std::clamp ((100.0f - diffuse) / 100.0f, 0.0f, 1.0f);
+        preDelayMs = preDelay * 2.5f;
+        mix = mixPercent;
+        wet = mix * 0.01f / 3.0f;
+        dry = (100.0f - mix) * 0.01f * 0.5f;
+    }
+
+    void setCombs()
+    {
+        feedback = roomsize * 0.28f + 0.7f;
+        damp1 = damp * 0.4f;
+        damp2 = 1.0f - damp1;
+    }
+
+    float process (float x, int channel)
+    {
+        room.setTargetValue (roomTarget);
+        damping.setTargetValue (dampingTarget);
+        const float r = room.getNextValue(), d = damping.getNextValue();
+        if (std::abs (roomsize - r) > 0.001f || std::abs (damp - d) > 0.001f)
+        {
+            roomsize = r;
+            damp = d;
+            setCombs();
+        }
+        const float v = preDelayLine.process (x, preDelayMs) * 0.015f;
+        std::array<float, 2> out {};
+        for (int side = 0; side < 2; ++side)
+        {
+            for (auto& c : combs[(size_t) side])
+            {
+                const float y = c.next();
+                c.store = y * damp2 + c.store * damp1;
+                if (std::abs (c.store) < 1.0e-37f)
+                    c.store = 0.0f;
+                c.put (v + c.store * feedback);
+                out[(size_t) side] += y;
+            }
+            for (auto& a : allpasses[(size_t) side])
+            {
+                const float b = a.next();
+                a.put (out[(size_t) side] + b * 0.5f);
+                out[(size_t) side] = b - out[(size_t) side];
+            }
+        }
+        const float m = mix / 100.0f;
+        return 1.0f * ((1.0f - m) * x + m * (wet * out[(size_t) std::min (channel, 1)] + x * dry));
+    }
+
+    float sampleRate;
+    PreDelayModel preDelayLine;
+    std::array<std::vector<Delay>, 2> combs, allpasses;
+    juce::SmoothedValue<float> room, damping;
+    float roomTarget = 0.0f, dampingTarget = 0.0f, preDelayMs = 0.0f, mix = 0.0f, wet = 0.0f, dry = 0.0f;
+    float roomsize = 0.5f, damp = 0.5f, feedback = 0.0f, damp1 = 0.0f, damp2 = 1.0f;
+};
+} // namespace
+
+TEST (ReverbModule, MatchesThePlainReverbCallByCallBitForBit)
+{
+    // The glides after preparing, Tail and Diffuse moved while gliding and standing still, a
+    // pre-delay move, in runs of many lengths: the network's chunks must sound as calls one by one.
+    struct Move { double at; float tail, preDelay, diffuse; };
+    const std::vector<Move> moves { { 0.25, 8.0f, 20.0f, 20.0f }, { 0.3, 5.0f, 20.0f, 20.0f }, { 0.5, 5.0f, 60.0f, 90.0f }, { 0.75, 2.0f, 60.0f, 90.0f } };
+    for (const int channels : { 1, 2 })
+    {
+        const double rate = 48000.0;
+        Reverb module (rate, 70.0f, 3.0f, 20.0f, 60.0f);
+        PlainReverb plain (rate, 3.0f, 20.0f, 60.0f, 70.0f);
+        juce::Random noise (5);
+        const int frames = (int) rate;
+        std::vector<std::vector<float>> block ((size_t) channels);
+        std::vector<float*> pointers ((size_t) channels);
+        for (int i = 0, r = 0; i < frames; ++r)
+        {
+            int n = std::min (frames - i, std::array<int, 5> { 512, 61, 1, 300, 1024 }[(size_t) r % 5]);
+            for (const auto& m : moves)
+            {
+                const int at = (int) (m.at * rate);
+                if (at == i)
+                {
+                    setKnob (module.reverb.frame, ParamIndex::reverbTail, m.tail);
+                    setKnob (module.reverb.frame, ParamIndex::reverbPreDelay, m.preDelay);
+                    setKnob (module.reverb.frame, ParamIndex::reverbDiffuse, m.diffuse);
+                    plain.set (m.tail, m.preDelay, m.diffuse, 70.0f);
+                }
+                if (at > i)
+                    n = std::min (n, at - i);
+            }
+            for (int c = 0; c < channels; ++c)
+            {
+                block[(size_t) c].resize ((size_t) n);
+                for (auto& x : block[(size_t) c])
+                    x = noise.nextFloat() - 0.5f;
+                pointers[(size_t) c] = block[(size_t) c].data();
+            }
+            const auto input = block;
+            ModuleRun run;
+            run.channels = pointers.data();
+            run.numChannels = channels;
+            run.numSamples = n;
+            run.start = ModuleRunner::steady;
+            module.reverb.process (run);
+
+            for (int k = 0; k < n; ++k)
+                for (int c = 0; c < channels; ++c)
+                    ASSERT_EQ (block[(size_t) c][(size_t) k], plain.process (input[(size_t) c][(size_t) k], c))
+                        << channels << " channels, frame " << i + k << " channel " << c;
+            i += n;
+        }
     }
 }

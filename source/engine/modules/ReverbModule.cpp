@@ -82,10 +82,27 @@ void ReverbModule::updateDamping() noexcept
     network.setCombs (roomsize * 0.28f + 0.7f, damp * 0.4f);
 }
 
-bool ReverbModule::roomAndDampingGlide() const noexcept
+int ReverbModule::callsWithSteadyCombs (int limit) noexcept
 {
-    return roomSmoother.isSmoothing() || dampingSmoother.isSmoothing() || roomSmoother.getTargetValue() != roomSize
-           || dampingSmoother.getTargetValue() != damping;
+    const bool glides = roomSmoother.isSmoothing() || dampingSmoother.isSmoothing() || roomSmoother.getTargetValue() != roomSize
+                        || dampingSmoother.getTargetValue() != damping;
+    chunkGlides = glides;
+    if (! glides)
+    {
+        // Standing still, the smoothers give their targets on every call.
+        applyRoomAndDamping (roomSize, damping);
+        return limit;
+    }
+    // Gliding, the smoothers step on every call, but the combs change only when room size or
+    // damping has moved 0.001 from the applied value: copies of the smoothers find that call.
+    auto room = roomSmoother, dampingAhead = dampingSmoother;
+    for (int k = 0; k < limit; ++k)
+    {
+        const float r = nextSmoothed (room, roomSize), d = nextSmoothed (dampingAhead, damping);
+        if (std::abs (roomsize - r) > 0.001f || std::abs (damp - d) > 0.001f)
+            return k;
+    }
+    return limit;
 }
 
 float ReverbModule::preDelayed (float xin) noexcept
@@ -117,14 +134,13 @@ float ReverbModule::runChunked (float xin, int side, int callsLeft) noexcept
     if (chunkUsed == chunkLength)
     {
         commitChunk();
-        // While room size or damping glide, the combs change with every call.
-        if (roomAndDampingGlide() || network.getChunkLimit() < 1)
+        const int calls = network.getChunkLimit() < 1 ? 0 : callsWithSteadyCombs (std::min (callsLeft, network.getChunkLimit()));
+        // A call that changes the combs runs on its own.
+        if (calls == 0)
             return runNetwork (xin, side);
-        // Standing still, the smoothers give their targets on every call.
-        applyRoomAndDamping (roomSize, damping);
         preDelayStill = ! preDelaySmoother.isSmoothing() && preDelaySmoother.getTargetValue() == preDelayMs
                         && lastPreDelayMs == preDelayMs;
-        chunkLength = std::min (callsLeft, network.getChunkLimit());
+        chunkLength = calls;
         network.computeChunk (chunkLength);
     }
     chunkInput[(size_t) chunkUsed] = preDelayStill ? preDelay.process (xin) * gain : preDelayed (xin);
@@ -134,6 +150,12 @@ float ReverbModule::runChunked (float xin, int side, int callsLeft) noexcept
 void ReverbModule::commitChunk() noexcept
 {
     network.commitChunk (chunkInput.data(), chunkUsed);
+    if (chunkGlides)
+        for (int k = 0; k < chunkUsed; ++k)
+        {
+            nextSmoothed (roomSmoother, roomSize);
+            nextSmoothed (dampingSmoother, damping);
+        }
     chunkUsed = chunkLength = 0;
 }
 

@@ -32,7 +32,7 @@ private:
     void followKnobs() noexcept;
     void applyRoomAndDamping (float r, float d) noexcept;
     void updateDamping() noexcept;
-    bool roomAndDampingGlide() const noexcept;
+    int callsWithSteadyCombs (int limit) noexcept;
     float preDelayed (float xin) noexcept;
     float runNetwork (float xin, int side) noexcept;
     float runChunked (float xin, int side, int callsLeft) noexcept;
@@ -49,8 +49,9 @@ private:
     // The network's inputs for the chunk of calls under way.
     std::array<float, ReverbNetwork::maxChunk> chunkInput {};
     int chunkUsed = 0, chunkLength = 0;
-    // The pre-delay stood still when the chunk began: its smoother has nothing to step.
-    bool preDelayStill = false;
+    // The room and damping smoothers glide over the chunk, so its calls still step them; the
+    // pre-delay stood still when the chunk began, so its smoother has nothing to step.
+    bool chunkGlides = false, preDelayStill = false;
     ReverbPreDelay preDelay;
     juce::SmoothedValue<float> roomSmoother, dampingSmoother, preDelaySmoother;
 };
