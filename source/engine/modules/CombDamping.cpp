@@ -2,7 +2,7 @@
 #include "TinyFlush.h"
 
 #if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
- #include <xmmintrin.h>
+ #include <emmintrin.h>
  #define TRELLION_COMB_DAMPING_SSE 1
 #endif
 
