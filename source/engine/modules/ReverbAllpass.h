@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cmath>
+#include "RingRead.h"
+#include "TinyFlush.h"
 
 // Series all-pass diffuser of the reverb network, on a stretch of memory its owner provides.
 class ReverbAllpass
@@ -16,14 +17,34 @@ public:
     {
         if (size < 1)
             return -input;
-        float b = buffer[index];
-        if (std::abs (b) < 1.0e-37f)
-            b = 0.0f;
+        const float b = flushTiny (buffer[index]);
         buffer[index] = input + b * feedback;
         if (++index >= size)
             index = 0;
         return b - input;
     }
+
+    // The next count calls of process at once (count <= size, so their reads all come before
+    // any of their stores): io holds the inputs and receives the outputs, stored the values the
+    // calls store. write then stores them, as the calls would have.
+    void diffuse (float* io, float* stored, int count) const noexcept
+    {
+        forRingPieces (index, size, count, [from = buffer, io, stored, g = feedback] (int at, int offset, int length)
+                       {
+                           const float* source = from + at;
+                           float* signal = io + offset;
+                           float* store = stored + offset;
+                           for (int k = 0; k < length; ++k)
+                           {
+                               const float b = flushTiny (source[k]);
+                               const float input = signal[k];
+                               store[k] = input + b * g;
+                               signal[k] = b - input;
+                           }
+                       });
+    }
+
+    void write (const float* stored, int count) noexcept;
 
 private:
     float* buffer = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cmath>
+#include "RingRead.h"
+#include "TinyFlush.h"
 
 // Lowpass-feedback comb filter of the reverb network, on a stretch of memory its owner provides.
 class ReverbComb
@@ -19,22 +20,41 @@ public:
     int getSize() const noexcept { return size; }
     float getFeedback() const noexcept { return feedback; }
     float getDamping() const noexcept { return damp1; }
+    float getFilterStore() const noexcept { return filterStore; }
 
     float process (float input) noexcept
     {
         if (size < 1)
             return 0.0f;
-        float out = buffer[index];
-        if (std::abs (out) < 1.0e-37f)
-            out = 0.0f;
-        filterStore = out * damp2 + filterStore * damp1;
-        if (std::abs (filterStore) < 1.0e-37f)
-            filterStore = 0.0f;
+        const float out = flushTiny (buffer[index]);
+        filterStore = flushTiny (out * damp2 + filterStore * damp1);
         buffer[index] = input + filterStore * feedback;
         if (++index >= size)
             index = 0;
         return out;
     }
+
+    // Many calls of process at once, in two halves. read gives what the next count calls
+    // (count <= size) return, into out and added to sum: their reads all come before any of
+    // their stores. The caller runs the damping filter over those (the filter states the calls
+    // reach), then write stores the calls' inputs with those states, as the calls would have.
+    void read (float* out, float* sum, int count) const noexcept
+    {
+        forRingPieces (index, size, count, [from = buffer, out, sum] (int at, int offset, int length)
+                       {
+                           const float* source = from + at;
+                           float* destination = out + offset;
+                           float* total = sum + offset;
+                           for (int k = 0; k < length; ++k)
+                           {
+                               const float y = flushTiny (source[k]);
+                               destination[k] = y;
+                               total[k] += y;
+                           }
+                       });
+    }
+
+    void write (const float* input, const float* filtered, int count) noexcept;
 
 private:
     float* buffer = nullptr;

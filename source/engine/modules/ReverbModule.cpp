@@ -7,11 +7,8 @@ constexpr int preDelaySlot = slotOf (ParamIndex::reverbPreDelay);
 constexpr int diffuseSlot = slotOf (ParamIndex::reverbDiffuse);
 constexpr int mixSlot = slotOf (ParamIndex::reverbMix);
 
-// Lengths at 44.1 kHz; the right side's are the left's plus 23.
-constexpr std::array<int, ReverbModule::numCombs> combTuning { 1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617 };
-constexpr std::array<int, ReverbModule::numAllpasses> allpassTuning { 556, 441, 341, 225 };
-constexpr int stereoSpread = 23;
 constexpr float maxPreDelayMs = 250.0f;
+constexpr int preDelayRing = 22050;
 } // namespace
 
 void ReverbModule::prepare (const juce::dsp::ProcessSpec& spec)
@@ -20,66 +17,26 @@ void ReverbModule::prepare (const juce::dsp::ProcessSpec& spec)
     roomSmoother.reset (spec.sampleRate, 0.1);
     dampingSmoother.reset (spec.sampleRate, 0.1);
     preDelaySmoother.reset (spec.sampleRate, 0.15);
-    updateBufferSizes (frame.sampleRate);
+    network.setSizes (frame.sampleRate);
+    // A move of the pre-delay is heard through a 22,050-sample ring, which decides the older
+    // samples its reads land on while it glides; larger only where the rate needs more for 250 ms.
+    preDelay.setRingSize (std::max (preDelayRing, (int) (maxPreDelayMs * frame.sampleRate / 1000.0f) + 1));
 
     roomsize = damp = 0.5f;
     lastMix = -1.0f;
-    lastPreDelayMs = -1.0f; // the same time is another sample count at the new rate
-    for (auto& side : allpasses)
-        for (auto& a : side)
-            a.setFeedback (0.5f);
+    // The same time is another sample count at the new rate.
+    lastPreDelayMs = -1.0f;
+    lastPreDelaySamples = -1;
+    network.setAllpassFeedback (0.5f);
     followKnobs();
     updateDamping();
     reset();
 }
 
-void ReverbModule::updateBufferSizes (float rate)
-{
-    // Sized for the rate rather than held to fixed buffers, so every rate keeps the tuning and
-    // the full pre-delay. All 24 delay memories share one block, a cache line apart, so their
-    // read positions, which advance together, do not crowd the same cache sets.
-    constexpr int gap = 16;
-    const float s = rate / 44100.0f;
-    std::array<std::array<int, numCombs>, 2> combSizes {};
-    std::array<std::array<int, numAllpasses>, 2> allpassSizes {};
-    size_t total = 0;
-    for (int side = 0; side < 2; ++side)
-    {
-        for (int i = 0; i < numCombs; ++i)
-            total += (size_t) (combSizes[(size_t) side][(size_t) i] = std::max (1, (int) (s * (float) (combTuning[(size_t) i] + side * stereoSpread)))) + gap;
-        for (int i = 0; i < numAllpasses; ++i)
-            total += (size_t) (allpassSizes[(size_t) side][(size_t) i] = std::max (1, (int) (s * (float) (allpassTuning[(size_t) i] + side * stereoSpread)))) + gap;
-    }
-    networkMemory.assign (total, 0.0f);
-
-    float* next = networkMemory.data();
-    for (int side = 0; side < 2; ++side)
-    {
-        for (int i = 0; i < numCombs; ++i)
-        {
-            const int n = combSizes[(size_t) side][(size_t) i];
-            combs[(size_t) side][(size_t) i].setBuffer (next, n);
-            next += n + gap;
-        }
-        for (int i = 0; i < numAllpasses; ++i)
-        {
-            const int n = allpassSizes[(size_t) side][(size_t) i];
-            allpasses[(size_t) side][(size_t) i].setBuffer (next, n);
-            next += n + gap;
-        }
-    }
-    preDelay.setCapacity ((int) (maxPreDelayMs * rate / 1000.0f));
-}
-
 void ReverbModule::reset()
 {
-    for (int side = 0; side < 2; ++side)
-    {
-        for (auto& c : combs[(size_t) side])
-            c.clear();
-        for (auto& a : allpasses[(size_t) side])
-            a.clear();
-    }
+    network.clear();
+    chunkUsed = chunkLength = 0;
     preDelay.clear();
     roomSmoother.setCurrentAndTargetValue (roomsize);
     dampingSmoother.setCurrentAndTargetValue (damp);
@@ -110,29 +67,47 @@ void ReverbModule::followKnobs() noexcept
     }
 }
 
-void ReverbModule::updateDamping() noexcept
+void ReverbModule::applyRoomAndDamping (float r, float d) noexcept
 {
-    const float feedback = roomsize * 0.28f + 0.7f;
-    for (auto& side : combs)
-        for (auto& c : side)
-        {
-            c.setFeedback (feedback);
-            c.setDamping (damp * 0.4f);
-        }
-}
-
-float ReverbModule::runNetwork (float xin, int side) noexcept
-{
-    const float r = nextSmoothed (roomSmoother, roomSize);
-    const float d = nextSmoothed (dampingSmoother, damping);
-    const float p = nextSmoothed (preDelaySmoother, preDelayMs);
     if (std::abs (roomsize - r) > 0.001f || std::abs (damp - d) > 0.001f)
     {
         roomsize = r;
         damp = d;
         updateDamping();
     }
+}
 
+void ReverbModule::updateDamping() noexcept
+{
+    network.setCombs (roomsize * 0.28f + 0.7f, damp * 0.4f);
+}
+
+int ReverbModule::callsWithSteadyCombs (int limit) noexcept
+{
+    const bool glides = roomSmoother.isSmoothing() || dampingSmoother.isSmoothing() || roomSmoother.getTargetValue() != roomSize
+                        || dampingSmoother.getTargetValue() != damping;
+    chunkGlides = glides;
+    if (! glides)
+    {
+        // Standing still, the smoothers give their targets on every call.
+        applyRoomAndDamping (roomSize, damping);
+        return limit;
+    }
+    // Gliding, the smoothers step on every call, but the combs change only when room size or
+    // damping has moved 0.001 from the applied value: copies of the smoothers find that call.
+    auto room = roomSmoother, dampingAhead = dampingSmoother;
+    for (int k = 0; k < limit; ++k)
+    {
+        const float r = nextSmoothed (room, roomSize), d = nextSmoothed (dampingAhead, damping);
+        if (std::abs (roomsize - r) > 0.001f || std::abs (damp - d) > 0.001f)
+            return k;
+    }
+    return limit;
+}
+
+float ReverbModule::preDelayed (float xin) noexcept
+{
+    const float p = nextSmoothed (preDelaySmoother, preDelayMs);
     if (p != lastPreDelayMs)
     {
         lastPreDelayMs = p;
@@ -143,28 +118,57 @@ float ReverbModule::runNetwork (float xin, int side) noexcept
             preDelay.setDelay (n);
         }
     }
+    return preDelay.process (xin) * gain;
+}
 
-    // Both banks take the same input; running them side by side gives two independent sums.
-    const float v = preDelay.process (xin) * gain;
-    std::array<float, 2> out {};
-    for (int i = 0; i < numCombs; ++i)
+float ReverbModule::runNetwork (float xin, int side) noexcept
+{
+    const float r = nextSmoothed (roomSmoother, roomSize);
+    const float d = nextSmoothed (dampingSmoother, damping);
+    applyRoomAndDamping (r, d);
+    return wet * network.process (preDelayed (xin), side) + xin * dry;
+}
+
+float ReverbModule::runChunked (float xin, int side, int callsLeft) noexcept
+{
+    if (chunkUsed == chunkLength)
     {
-        out[0] += combs[0][(size_t) i].process (v);
-        out[1] += combs[1][(size_t) i].process (v);
+        commitChunk();
+        const int calls = network.getChunkLimit() < 1 ? 0 : callsWithSteadyCombs (std::min (callsLeft, network.getChunkLimit()));
+        // A call that changes the combs runs on its own.
+        if (calls == 0)
+            return runNetwork (xin, side);
+        preDelayStill = ! preDelaySmoother.isSmoothing() && preDelaySmoother.getTargetValue() == preDelayMs
+                        && lastPreDelayMs == preDelayMs;
+        chunkLength = calls;
+        network.computeChunk (chunkLength);
     }
-    for (int i = 0; i < numAllpasses; ++i)
-    {
-        out[0] = allpasses[0][(size_t) i].process (out[0]);
-        out[1] = allpasses[1][(size_t) i].process (out[1]);
-    }
-    return wet * out[(size_t) side] + xin * dry;
+    chunkInput[(size_t) chunkUsed] = preDelayStill ? preDelay.process (xin) * gain : preDelayed (xin);
+    return wet * network.chunkOutput (side)[chunkUsed++] + xin * dry;
+}
+
+void ReverbModule::commitChunk() noexcept
+{
+    network.commitChunk (chunkInput.data(), chunkUsed);
+    if (chunkGlides)
+        for (int k = 0; k < chunkUsed; ++k)
+        {
+            nextSmoothed (roomSmoother, roomSize);
+            nextSmoothed (dampingSmoother, damping);
+        }
+    chunkUsed = chunkLength = 0;
 }
 
 void ReverbModule::process (const ModuleRun& run) noexcept
 {
     // Tail, PreDelay, Diffuse and the stored Mix are read once per run; the Mix knob's sweep acts
-    // only in the frame's crossfade.
+    // only in the frame's crossfade. The network runs a chunk of calls ahead; the calls the mix
+    // law skips never take place, so only those that did are committed.
     followKnobs();
-    frame.processRun<MixLaw::gainedCrossfade> (run, false, [this] (float xin, int channel, int, float) noexcept
-                                               { return runNetwork (xin, juce::jlimit (0, 1, channel)); });
+    frame.processRun<MixLaw::gainedCrossfade> (run, false, [this, &run] (float xin, int channel, int i, float) noexcept
+                                               {
+                                                   const int callsLeft = (run.numSamples - i) * run.numChannels - (channel - run.firstChannel);
+                                                   return runChunked (xin, juce::jlimit (0, 1, channel), callsLeft);
+                                               });
+    commitChunk();
 }

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <array>
-#include <vector>
 #include "ModuleFrame.h"
-#include "ReverbAllpass.h"
-#include "ReverbComb.h"
+#include "ReverbNetwork.h"
 #include "ReverbPreDelay.h"
 
 // Freeverb-style reverberator behind a pre-delay: eight parallel lowpass-feedback combs and four
@@ -14,8 +12,6 @@
 class ReverbModule
 {
 public:
-    static constexpr int numCombs = 8, numAllpasses = 4;
-
     static constexpr EffectModuleId id = EffectModuleId::reverb;
     ModuleFrame frame { id };
 
@@ -25,18 +21,22 @@ public:
     void process (const ModuleRun& run) noexcept;
 
     // Applied values, for inspection.
-    float getCombFeedback() const noexcept { return combs[0][0].getFeedback(); }
-    float getCombDamping() const noexcept { return combs[0][0].getDamping(); }
-    int getCombSize (int side, int comb) const noexcept { return combs[(size_t) side][(size_t) comb].getSize(); }
-    int getAllpassSize (int side, int allpass) const noexcept { return allpasses[(size_t) side][(size_t) allpass].getSize(); }
+    float getCombFeedback() const noexcept { return network.comb (0, 0).getFeedback(); }
+    float getCombDamping() const noexcept { return network.comb (0, 0).getDamping(); }
+    int getCombSize (int side, int comb) const noexcept { return network.comb (side, comb).getSize(); }
+    int getAllpassSize (int side, int allpass) const noexcept { return network.allpass (side, allpass).getSize(); }
     int getPreDelaySamples() const noexcept { return preDelay.getDelay(); }
     int getPreDelayCapacity() const noexcept { return preDelay.getMaxDelay(); }
 
 private:
-    void updateBufferSizes (float rate);
     void followKnobs() noexcept;
+    void applyRoomAndDamping (float r, float d) noexcept;
     void updateDamping() noexcept;
+    int callsWithSteadyCombs (int limit) noexcept;
+    float preDelayed (float xin) noexcept;
     float runNetwork (float xin, int side) noexcept;
+    float runChunked (float xin, int side, int callsLeft) noexcept;
+    void commitChunk() noexcept;
 
     int lastPreDelaySamples = -1;
     float lastPreDelayMs = -1.0f;
@@ -45,9 +45,13 @@ private:
     float gain = 0.015f, roomsize = 0.5f, damp = 0.5f;
     float wet = 1.0f / 3.0f, dry = 0.0f;
 
-    std::array<std::array<ReverbComb, numCombs>, 2> combs;
-    std::array<std::array<ReverbAllpass, numAllpasses>, 2> allpasses;
-    std::vector<float> networkMemory;
+    ReverbNetwork network;
+    // The network's inputs for the chunk of calls under way.
+    std::array<float, ReverbNetwork::maxChunk> chunkInput {};
+    int chunkUsed = 0, chunkLength = 0;
+    // The room and damping smoothers glide over the chunk, so its calls still step them; the
+    // pre-delay stood still when the chunk began, so its smoother has nothing to step.
+    bool chunkGlides = false, preDelayStill = false;
     ReverbPreDelay preDelay;
     juce::SmoothedValue<float> roomSmoother, dampingSmoother, preDelaySmoother;
 };

@@ -1,9 +1,9 @@
 #include "ReverbPreDelay.h"
 #include <algorithm>
 
-void ReverbPreDelay::setCapacity (int maxDelay)
+void ReverbPreDelay::setRingSize (int samples)
 {
-    buffer.assign ((size_t) std::max (maxDelay, 1) + 1, 0.0f);
+    buffer.assign ((size_t) std::max (samples, 2), 0.0f);
     writeIndex = 0;
     setDelay (delay);
 }

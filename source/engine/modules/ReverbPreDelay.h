@@ -4,12 +4,14 @@
 #include <vector>
 
 // The reverb's pre-delay: a circular buffer read a whole number of samples behind the write
-// position. setCapacity allocates: call it with the audio stopped.
+// position. setRingSize allocates: call it with the audio stopped.
 class ReverbPreDelay
 {
 public:
-    // Room for delays up to maxDelay samples.
-    void setCapacity (int maxDelay);
+    // A ring of samples floats, for delays up to samples - 1. While the delay moves, the write
+    // position wraps into each new delay, and the ring's size decides which older samples the
+    // reads then land on.
+    void setRingSize (int samples);
     void clear() noexcept;
     // Held to 1..capacity; the write position wraps into the new delay.
     void setDelay (int samples) noexcept;

@@ -61,3 +61,14 @@ struct RingTaps
 
     float read (const float* ring, int k) const noexcept { return readTap (ring, RingTap { i0[k], i1[k], t[k] }); }
 };
+
+// The count (at most size) positions of a ring from index on, as at most two contiguous pieces:
+// piece (ringStart, offset, length), offset counting from the first position.
+template <typename Piece>
+inline void forRingPieces (int index, int size, int count, Piece&& piece)
+{
+    const int first = count < size - index ? count : size - index;
+    piece (index, 0, first);
+    if (first < count)
+        piece (0, first, count - first);
+}
