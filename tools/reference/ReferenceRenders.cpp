@@ -202,6 +202,9 @@ std::vector<Case> fullCases()
 juce::AudioBuffer<float> render (const Case& c)
 {
     PLTrellionAudioProcessor processor;
+    // The vinyl's noise is seeded from the clock so that instances differ; a render that two
+    // builds must reproduce bit for bit needs the same draws in both.
+    processor.engine.get<VinylModule>().seedNoise (1);
     const auto set = c.channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
     processor.setBusesLayout ({ { set }, { set } });
     SimulatedPlayHead head;
