@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cmath>
+#include <juce_core/juce_core.h>
 
 // tanh in single precision at a quarter of the C library's cost, within 4.2e-7 of the exact
 // value everywhere: a rational fit that is 1 (or -1) from |x| = 7.9 up, so any finite input,
 // however large, gives a finite result. Tiny inputs return themselves, as tanh does in float.
-inline float fastTanh (float x) noexcept
+// Always inlined: in a per-sample recurrence a call would spill every live register around it.
+forcedinline float fastTanh (float x) noexcept
 {
     if (std::abs (x) < 0.0004f)
         return x;
