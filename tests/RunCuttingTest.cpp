@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 #include "ModuleRunner.h"
 #include "ModuleSignals.h"
+#include "engine/modules/DistortionModule.h"
 #include "engine/modules/HipassModule.h"
 #include "engine/modules/LopassModule.h"
 #include "engine/modules/PhaserModule.h"
+#include "engine/modules/SaturationModule.h"
 #include "engine/modules/TapesimModule.h"
 
 using namespace ModuleSignals;
@@ -132,4 +134,26 @@ TEST (RunCutting, TapeSweepingAndStill)
                                               { P::tapesimWow, 70, 10 }, { P::tapesimFlutter, 40, 90 } });
     expectCutsChangeNothing<TapesimModule> ({ { P::tapesimMix, 0, 100 }, { P::tapesimInput, 3, 3 }, { P::tapesimOutput, -2, -2 },
                                               { P::tapesimWow, 100, 100 }, { P::tapesimFlutter, 0, 0 } });
+}
+
+TEST (RunCutting, SaturationSweepingAndStill)
+{
+    namespace P = ParamIndex;
+    expectCutsChangeNothing<SaturationModule> ({ { P::saturationMix, 0, 100 }, { P::saturationInput, 3, 3 },
+                                                 { P::saturationOutput, -2, -2 }, { P::saturationDrive, 90, 20 },
+                                                 { P::saturationWarmth, 10, 80 } });
+    expectCutsChangeNothing<SaturationModule> ({ { P::saturationMix, 0, 100 }, { P::saturationInput, 3, 3 },
+                                                 { P::saturationOutput, -2, -2 }, { P::saturationDrive, 30, 100 },
+                                                 { P::saturationWarmth, 60, 60 } });
+}
+
+TEST (RunCutting, DistortionSweepingAndStill)
+{
+    namespace P = ParamIndex;
+    expectCutsChangeNothing<DistortionModule> ({ { P::distortionMix, 0, 100 }, { P::distortionInput, 3, 3 },
+                                                 { P::distortionOutput, -2, -2 }, { P::distortionDrive, 70, 20 },
+                                                 { P::distortionTone, 30, 90 } });
+    expectCutsChangeNothing<DistortionModule> ({ { P::distortionMix, 0, 100 }, { P::distortionInput, 3, 3 },
+                                                 { P::distortionOutput, -2, -2 }, { P::distortionDrive, 80, 80 },
+                                                 { P::distortionTone, 40, 40 } });
 }
