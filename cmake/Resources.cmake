@@ -15,6 +15,10 @@ if (NOT TRELLION_RESOURCE_FILES)
     set (TRELLION_RESOURCE_FILES ${CMAKE_CURRENT_SOURCE_DIR}/source/resources/README.txt)
 endif ()
 
+# JUCE's binary-data step depends only on the list of files, not on their contents: re-run the
+# configuration when any of them changes, so that an edited preset or picture gets embedded.
+set_property (DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TRELLION_RESOURCE_FILES})
+
 juce_add_binary_data (trellion_resources
     HEADER_NAME TrellionBinaryData.h
     NAMESPACE TrellionBinaryData

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include "EditorHarness.h"
 #include "MessageLoop.h"
+#include "ParameterSnapshot.h"
 #include "ScriptedDraws.h"
+#include "editor/DesignScale.h"
+#include "editor/FxModulePopup.h"
 
 namespace
 {
@@ -59,6 +62,23 @@ struct PopupHarness
     AiGenPopup& popup;
 };
 
+bool isInk (juce::Colour c) { return c.getBrightness() < 0.6f; }
+bool isWhite (juce::Colour c) { return c.getRed() > 235 && c.getGreen() > 235 && c.getBlue() > 235; }
+
+int countInk (const juce::Image& image, juce::Rectangle<int> area)
+{
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += isInk (image.getPixelAt (x, y)) ? 1 : 0;
+    return n;
+}
+
+// The controls a popup hides, the overlay aside (the window's timer shows it again at once,
+// beneath the popup).
+const char* const mainControlIds[] { "aiGenButton", "freezeButton", "gearButton0", "slotKnob0", "slotMixKnob2", "inputSlider",
+                                     "pageButton1", "menuButton", "presetBox", "stutterSyncButton", "inputMeter0" };
+
 // Rule 91 alone ("wide"): two keep-or-drop draws, then spreadMix and spreadWidth.
 const std::vector<float> wideDraws { 0.0f, 0.0f, 0.5f, 0.375f };
 const juce::String wideSummary = "Applied Settings:\n2 parameters applied:\nspreadMix = 60.00\nspreadWidth = 150.00\n";
@@ -94,6 +114,121 @@ TEST (AiGenPopup, OpensOverTheWindowAndLaysOutItsChildren)
     p.child<juce::TextButton> ("aiGenCloseButton").onClick();
     EXPECT_FALSE (p.popup.isVisible());
     EXPECT_TRUE (p.h.child<juce::TextButton> ("aiGenButton").isVisible());
+}
+
+// In a window that is not 4:3 the picture is centred: the children move with it, so the close
+// button lies over the drawn close mark and the text box on the panel.
+TEST (AiGenPopup, CloseMarkAndPanelAtEveryWindowShape)
+{
+    struct Case
+    {
+        int width, height;
+        juce::Rectangle<int> close, description, generate;
+    };
+    const Case cases[] {
+        { 1000, 600, { 700, 125, 25, 25 }, { 275, 180, 450, 150 }, { 440, 345, 120, 30 } },
+        { 900, 600, { 650, 125, 25, 25 }, { 225, 180, 450, 150 }, { 390, 345, 120, 30 } },
+        { 800, 700, { 600, 175, 25, 25 }, { 175, 230, 450, 150 }, { 340, 395, 120, 30 } },
+        { 1600, 900, { 1100, 187, 37, 37 }, { 462, 270, 675, 225 }, { 710, 517, 180, 45 } },
+    };
+    for (const auto& c : cases)
+    {
+        const auto size = juce::String (c.width) + "x" + juce::String (c.height);
+        SCOPED_TRACE (size);
+        PopupHarness p;
+        p.h.getEditor().setSize (c.width, c.height);
+        p.open();
+        auto& close = p.child<juce::TextButton> ("aiGenCloseButton");
+        EXPECT_EQ (close.getBounds(), c.close);
+        EXPECT_EQ (p.description().getBounds(), c.description);
+        EXPECT_EQ (p.generate().getBounds(), c.generate);
+
+        const auto image = p.h.render();
+
+        // A click at the centre of the drawn mark reaches the close button.
+        const DesignScale design (c.width, c.height);
+        const auto area = design.getDesignArea();
+        const auto s = design.getScale();
+        const juce::Point<int> mark ((int) ((float) area.getX() + 612.5f * s), (int) ((float) area.getY() + 137.5f * s));
+        EXPECT_EQ (p.popup.getComponentAt (mark), &close); // the popup covers the window from its origin
+        EXPECT_GT (countInk (image, close.getBounds()), close.getWidth());
+
+        // The text box and the button lie on the white panel.
+        const auto box = p.description().getBounds();
+        EXPECT_TRUE (isWhite (image.getPixelAt (box.getX() - 3, box.getCentreY())));
+        EXPECT_TRUE (isWhite (image.getPixelAt (box.getRight() + 3, box.getCentreY())));
+        EXPECT_TRUE (isWhite (image.getPixelAt (box.getCentreX(), box.getBottom() + 3)));
+        const auto button = p.generate().getBounds();
+        EXPECT_TRUE (isWhite (image.getPixelAt (button.getX() - 3, button.getCentreY())));
+
+        close.onClick();
+        EXPECT_FALSE (p.popup.isVisible());
+        EXPECT_TRUE (p.h.child<juce::TextButton> ("aiGenButton").isVisible());
+    }
+}
+
+TEST (AiGenPopup, DescriptionHoldsAtMost2000Characters)
+{
+    PopupHarness p;
+    p.open();
+    auto& box = p.description();
+    box.selectAll();
+    box.insertTextAtCaret (juce::String::repeatedString ("slow ", 40000)); // a pasted text
+    EXPECT_EQ (box.getTotalNumChars(), AiGenPopup::maxDescriptionLength);
+    box.moveCaretToEnd();
+    box.insertTextAtCaret ("x");
+    EXPECT_EQ (box.getTotalNumChars(), AiGenPopup::maxDescriptionLength);
+    EXPECT_TRUE (box.getText().endsWith ("slow "));
+}
+
+// The host closes the window 50 ms after Generate: the message thread gets back at once, and
+// the generation, called off before it applied anything, leaves every parameter as it was.
+TEST (AiGenPopup, ClosingTheWindowMidGenerationReturnsAtOnceAndSetsNothing)
+{
+    PopupHarness p;
+    p.open();
+    // More than the box takes, as a paste was before it had a bound: searched whole, such a
+    // description takes seconds.
+    p.description().setText (juce::String::repeatedString ("dark dusty tape echo, slow and wide. ", 3000), juce::dontSendNotification);
+    const auto before = snapshotParameters (p.h.getProcessor());
+    p.generate().onClick();
+    ASSERT_TRUE (p.popup.isGenerationRunning());
+    std::this_thread::sleep_for (std::chrono::milliseconds (50));
+
+    const auto start = std::chrono::steady_clock::now();
+    p.h.closeWindow();
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
+    // It used to wait for the whole search: 0.34 s at 20,000 characters, 3.7 s at 200,000.
+    EXPECT_LT (waited.count(), 0.15);
+    runPendingMessages();
+    EXPECT_EQ (snapshotParameters (p.h.getProcessor()), before);
+}
+
+// A generation that ends after its popup was closed and the module popup opened leaves the
+// main controls hidden beneath the module popup; they come back when that closes.
+TEST (AiGenPopup, CompletionKeepsTheControlsHiddenUnderTheModulePopup)
+{
+    PopupHarness p;
+    p.open();
+    std::atomic<bool> release { false };
+    p.script (wideDraws, &release);
+    p.generateWith ("wide");
+    p.child<juce::TextButton> ("aiGenCloseButton").onClick();
+    p.h.child<juce::TextButton> ("gearButton0").onClick();
+    auto& modulePopup = p.h.child<FxModulePopup> ("fxModulePopup");
+    ASSERT_TRUE (modulePopup.isVisible());
+
+    release = true;
+    ASSERT_TRUE (p.pumpUntil ([&] { return ! p.popup.isGenerationRunning(); }));
+    EXPECT_FLOAT_EQ (p.h.getParameter ("spreadWidth"), 100.0f);
+    ASSERT_TRUE (p.pumpUntil ([&] { return ! p.status().isVisible(); })); // the delayed close has run
+    EXPECT_TRUE (modulePopup.isVisible());
+    for (auto* id : mainControlIds)
+        EXPECT_FALSE (p.h.child<juce::Component> (id).isVisible()) << id;
+
+    modulePopup.getCloseButton().onClick();
+    for (auto* id : mainControlIds)
+        EXPECT_TRUE (p.h.child<juce::Component> (id).isVisible()) << id;
 }
 
 TEST (AiGenPopup, RefusesEmptyOrUntouchedText)
@@ -227,7 +362,7 @@ TEST (AiGenPopup, WindowClosedDuringGeneration)
 
 TEST (AiGenPopup, RenderIdleGeneratingAndDone)
 {
-    for (auto [w, hgt] : { std::pair (800, 600), std::pair (1600, 1200) })
+    for (auto [w, hgt] : { std::pair (800, 600), std::pair (1600, 1200), std::pair (1000, 600), std::pair (800, 700), std::pair (1600, 900) })
     {
         PopupHarness p;
         p.h.getEditor().setSize (w, hgt);

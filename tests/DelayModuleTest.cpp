@@ -73,6 +73,27 @@ TEST (DelayModule, EchoArrivesExactlyAfterTheDelayTime)
     }
 }
 
+// A host that prepares again at another rate (a new interface rate, an offline bounce) gets its
+// echo at the new rate's count of samples, with the Time knob left where it was, plain or
+// ping-pong.
+TEST (DelayModule, EchoFollowsTheRateOfANewPreparation)
+{
+    for (const bool pingPong : { false, true })
+    {
+        Delay d (44100.0, 10.0f, 0.0f);
+        if (pingPong)
+            d.pingPong (false);
+        ASSERT_EQ (echoesOf (d.impulse (0.5f, 1000, 2)[0]).front().at, 441);
+        for (const auto [rate, samples] : { std::pair { 48000.0, 480 }, std::pair { 96000.0, 960 }, std::pair { 44100.0, 441 } })
+        {
+            d.delay.prepare (spec (rate, 2));
+            const auto echoes = echoesOf (d.impulse (0.5f, 2000, 2)[0]);
+            ASSERT_FALSE (echoes.empty());
+            EXPECT_EQ (echoes.front().at, samples) << rate << (pingPong ? " Hz, ping-pong" : " Hz");
+        }
+    }
+}
+
 TEST (DelayModule, SuccessiveEchoesFallByTheFeedback)
 {
     const int d = 441; // 10 ms at 44.1 kHz

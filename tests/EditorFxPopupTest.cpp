@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include "BackgroundLoad.h"
 #include "EditorHarness.h"
@@ -294,6 +295,112 @@ TEST_F (EditorFxPopup, RangeKnobWritesOnceAtTheRelease)
     EXPECT_EQ (range.begins, range.ends);
 }
 
+// After a release the knob shows the Range exactly when the parameters hold a Range apart
+// from the value, also when the click put the value where it already was (no parameter moved,
+// so no sync comes to show it).
+TEST_F (EditorFxPopup, RangeShownAfterAClickAtTheValue)
+{
+    struct Case
+    {
+        int page, slot, row;
+        const char* id;
+        float range;
+        int clickX;
+        bool shows;
+    };
+    const Case cases[] {
+        { 8, 1, 3, "compressorRelease", 800.0f, 26, true }, // green bar
+        { 1, 0, 1, "gateAttack", 60.0f, 4, true },          // at its minimum, left of the travel
+        { 1, 0, 1, "gateAttack", 1.0f, 150, true },         // red bar
+        { 8, 1, 3, "compressorRelease", -1.0f, 26, false }, // Range on the value: none
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + " " + juce::String (c.range));
+        open (c.page, c.slot);
+        auto* knob = dynamic_cast<PopupRangeSlider*> (popup.getControl (c.row));
+        ASSERT_NE (knob, nullptr);
+        const auto p = juce::jlimit (0.0, 1.0, (c.clickX - 10) / (double) (knob->getWidth() - 20));
+        const auto value = (float) knob->proportionOfLengthToValue (p);
+        h.setParameter (c.id, value);
+        const auto held = h.getParameter (c.id);
+        const auto range = c.range < 0.0f ? held : c.range;
+        h.setParameter (juce::String (c.id) + "Range", range);
+        popup.handlePendingChanges();
+        ASSERT_EQ (knob->isShowingRange(), c.shows);
+
+        const auto click = EditorHarness::mouseEvent (*knob, { (float) c.clickX, 15.0f }, plain, { (float) c.clickX, 15.0f }, 1, false);
+        knob->mouseDown (click);
+        knob->mouseUp (EditorHarness::mouseEvent (*knob, { (float) c.clickX, 15.0f }, plain.withoutMouseButtons(),
+                                                  { (float) c.clickX, 15.0f }, 1, false));
+        EXPECT_EQ (knob->isShowingRange(), c.shows);
+        knob->commitPendingClick();
+        popup.handlePendingChanges();
+        EXPECT_FLOAT_EQ (h.getParameter (c.id), held);
+        EXPECT_FLOAT_EQ (h.getParameter (juce::String (c.id) + "Range"), range);
+        EXPECT_EQ (knob->isShowingRange(), c.shows);
+        popup.getCloseButton().onClick();
+    }
+}
+
+// A double click writes the two defaults and nothing else; a lone click is written once the
+// double-click time has passed, or at once when the popup closes before that.
+TEST_F (EditorFxPopup, DoubleClickWritesOnlyTheDefaults)
+{
+    open (1, 0); // GATE: row 1 is Attack, 1..100 ms, default 1
+    auto* knob = dynamic_cast<PopupRangeSlider*> (popup.getControl (1));
+    ASSERT_NE (knob, nullptr);
+    h.setParameter ("gateAttack", 50.0f);
+    h.setParameter ("gateAttackRange", 70.0f);
+    popup.handlePendingChanges();
+    WriteCounter value (h.parameter ("gateAttack")), range (h.parameter ("gateAttackRange"));
+    // x 150: p = 140 / 160, value 87.6.
+    const auto press = [&] (int clicks) { knob->mouseDown (EditorHarness::mouseEvent (*knob, { 150.0f, 15.0f }, plain, { 150.0f, 15.0f }, clicks, false)); };
+    const auto release = [&] (int clicks) {
+        knob->mouseUp (EditorHarness::mouseEvent (*knob, { 150.0f, 15.0f }, plain.withoutMouseButtons(), { 150.0f, 15.0f }, clicks, false));
+    };
+
+    press (1);
+    release (1);
+    press (2);
+    release (2);
+    EXPECT_EQ (value.writes + range.writes, 0);
+    knob->mouseDoubleClick (EditorHarness::mouseEvent (*knob, { 150.0f, 15.0f }, plain.withoutMouseButtons(), { 150.0f, 15.0f }, 2, false));
+    EXPECT_EQ (value.writes, 1);
+    EXPECT_EQ (range.writes, 1);
+    EXPECT_FLOAT_EQ (h.getParameter ("gateAttack"), 1.0f);
+    EXPECT_FLOAT_EQ (h.getParameter ("gateAttackRange"), 1.0f);
+    EXPECT_FALSE (knob->hasPendingClick());
+    EXPECT_EQ (value.begins, value.ends);
+    popup.handlePendingChanges();
+    EXPECT_DOUBLE_EQ (knob->getMinValue(), 1.0);
+
+    // A lone click: the value under the pointer, the Range kept, once the message loop has
+    // run past the double-click time.
+    press (1);
+    release (1);
+    EXPECT_EQ (value.writes, 1);
+    popup.handlePendingChanges(); // a sync meanwhile does not undo the click
+    EXPECT_NEAR (knob->getMinValue(), 87.6, 0.001);
+    for (int i = 0; i < 5000 && knob->hasPendingClick(); ++i)
+    {
+        runPendingMessages();
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+    EXPECT_EQ (value.writes, 2);
+    EXPECT_EQ (range.writes, 2);
+    EXPECT_NEAR (h.getParameter ("gateAttack"), 87.6f, 0.001f);
+    EXPECT_FLOAT_EQ (h.getParameter ("gateAttackRange"), 1.0f);
+
+    // A click and the popup closed at once: the click is not lost.
+    h.setParameter ("gateAttack", 20.0f);
+    popup.handlePendingChanges();
+    press (1);
+    release (1);
+    popup.getCloseButton().onClick();
+    EXPECT_NEAR (h.getParameter ("gateAttack"), 87.6f, 0.001f);
+}
+
 //==============================================================================
 // Opening, closing and following the host
 
@@ -382,17 +489,28 @@ TEST_F (EditorFxPopup, HostChangesWhileOpen)
         }
     }
 
-    // The host shows page 5: the popup follows slot 2 to TAPESIM and listens to its Follow only.
+    // The host shows page 5: the popup keeps editing FADE, the module it was opened for, with
+    // its rows still bound and its Follow the only one it hears; the window's slot 2 shows
+    // TAPESIM beneath it.
+    auto* curveBox = popup.getControl (1);
     h.setParameter ("pageNum", 5.0f);
+    h.getEditor().timerCallback();
     popup.handlePendingChanges();
     EXPECT_TRUE (popup.isPopupOpen());
-    EXPECT_EQ (popup.getTitleLabel().getText(), "TAPESIM");
+    EXPECT_EQ (h.child<RangeKnobSlider> ("slotKnob2").getParamId(), "tapesimWow");
+    EXPECT_EQ (popup.getTitleLabel().getText(), "FADE");
     EXPECT_EQ (popup.getNumRows(), 4);
-    EXPECT_EQ (popup.getNameLabel (1).getText(), "Flutter");
-    EXPECT_EQ (popup.getListenedFollowId(), "tapesimFollow");
+    EXPECT_EQ (popup.getNameLabel (1).getText(), "Curve");
+    EXPECT_EQ (popup.getControl (1), curveBox);
+    EXPECT_EQ (popup.getListenedFollowId(), "fadeFollow");
     auto before = popup.getFollowNotificationCount();
     flipEveryFollow();
     EXPECT_EQ (popup.getFollowNotificationCount() - before, 1);
+    h.setParameter ("fadeFollow", 1.0f);
+    h.setParameter ("fadeInput", 3.0f);
+    popup.handlePendingChanges();
+    EXPECT_EQ (follow->getSelectedItemIndex(), 1);
+    EXPECT_NEAR (input->getMinValue(), 3.0, 0.001);
 
     popup.getCloseButton().onClick();
     before = popup.getFollowNotificationCount();

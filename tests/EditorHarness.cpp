@@ -10,6 +10,13 @@ EditorHarness::EditorHarness() : processor (std::make_unique<PLTrellionAudioProc
 
 EditorHarness::~EditorHarness()
 {
+    closeWindow();
+}
+
+void EditorHarness::closeWindow()
+{
+    if (editor == nullptr)
+        return;
     processor->editorBeingDeleted (editor.get());
     editor.reset();
 }

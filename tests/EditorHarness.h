@@ -13,6 +13,9 @@ public:
     EditorHarness();
     ~EditorHarness();
 
+    // Closes the window as a host does; the processor stays.
+    void closeWindow();
+
     PLTrellionAudioProcessor& getProcessor() noexcept { return *processor; }
     PLTrellionAudioProcessorEditor& getEditor() noexcept { return *editor; }
 

@@ -21,7 +21,8 @@ protected:
     }
 
     // Every parameter of the module, through the engine's clamping setters.
-    void setModuleParameters (std::function<float (const ParamSpec&)> valueOf)
+    void setModuleParameters (std::function<float (const ParamSpec&)> valueOf) { setModuleParameters (processor.engine, valueOf); }
+    void setModuleParameters (EffectEngine& engine, std::function<float (const ParamSpec&)> valueOf) const
     {
         for (int i = 0; i < ParamIndex::count; ++i)
         {
@@ -29,9 +30,9 @@ protected:
             if (spec.module != mut.id)
                 continue;
             if (spec.role == ParamRole::Follow)
-                processor.engine.setFollow (mut.id, valueOf (spec));
+                engine.setFollow (mut.id, valueOf (spec));
             else
-                processor.engine.setParameter (i, valueOf (spec));
+                engine.setParameter (i, valueOf (spec));
         }
     }
 
@@ -99,6 +100,84 @@ TEST_P (ModuleProperties, RecoversFromANaNThroughTheChain)
     for (int i = 1; i < 2000; ++i)
         for (int ch = 0; ch < 2; ++ch)
             ASSERT_TRUE (std::isfinite (run (0.25f * std::sin ((float) i * 0.05f), i, ch))) << mut.name << " " << i;
+}
+
+// A host prepares again at another rate when the user changes the interface's rate or bounces
+// offline at another: nothing an instance worked out at the old rate may outlive that. Run at
+// 44.1 kHz, then prepared at 48 and at 96 kHz, the module sounds as a fresh one prepared there.
+TEST_P (ModuleProperties, PreparedAgainAtAnotherRateSoundsAsAFreshInstance)
+{
+    // Every knob a quarter up its range and Mix full; swept, the twins go three quarters up.
+    const auto setting = [] (bool swept)
+    {
+        return [swept] (const ParamSpec& s)
+        {
+            const bool movedTwin = swept && s.role == ParamRole::Twin;
+            if (s.role == ParamRole::Follow)
+                return 0.0f;
+            if (juce::String (s.id).contains ("Mix"))
+                return movedTwin ? 50.0f : 100.0f;
+            const float v = s.minimum + (movedTwin ? 0.75f : 0.25f) * (s.maximum - s.minimum);
+            return s.role == ParamRole::Whole ? std::round (v) : v;
+        };
+    };
+    // The same 0.6 s of sound whatever the rate: two tones and a decaying burst. Lo-fi's hold
+    // carries over a preparation by design; each of these runs ends with the hold spent.
+    const auto signal = [] (double rate, int ch)
+    {
+        std::vector<float> x ((size_t) (0.6 * rate));
+        for (size_t i = 0; i < x.size(); ++i)
+        {
+            const double t = (double) i / rate;
+            x[i] = (float) (0.3 * std::sin (2.0 * juce::MathConstants<double>::pi * (220.0 + 110.0 * ch) * t)
+                            + 0.2 * std::sin (2.0 * juce::MathConstants<double>::pi * 3100.0 * t) * std::exp (-8.0 * t));
+        }
+        return x;
+    };
+    const auto render = [&signal] (ModuleUnderTest& m, double rate)
+    {
+        const auto left = signal (rate, 0), right = signal (rate, 1);
+        std::vector<float> out (left.size() * 2);
+        for (size_t i = 0; i < left.size(); ++i)
+        {
+            out[2 * i] = m.process (left[i], 0, positionAt ((int) i));
+            out[2 * i + 1] = m.process (right[i], 1, positionAt ((int) i));
+        }
+        return out;
+    };
+
+    for (const bool swept : { false, true })
+    {
+        SCOPED_TRACE (swept ? "swept" : "still");
+        setModuleParameters (setting (swept));
+        mut.prepare ({ 44100.0, 512, 2 });
+        mut.seedNoise (1);
+        render (mut, 44100.0);
+
+        for (const double rate : { 48000.0, 96000.0 })
+        {
+            SCOPED_TRACE (rate);
+            PLTrellionAudioProcessor freshProcessor;
+            auto fresh = allModules (freshProcessor.engine)[(size_t) GetParam()];
+            setModuleParameters (freshProcessor.engine, setting (swept));
+            fresh.prepare ({ rate, 512, 2 });
+            mut.prepare ({ rate, 512, 2 });
+            fresh.seedNoise (2);
+            mut.seedNoise (2);
+
+            const auto expected = render (fresh, rate), actual = render (mut, rate);
+            int differing = 0, first = -1;
+            float largest = 0.0f;
+            for (size_t i = 0; i < expected.size(); ++i)
+                if (! (actual[i] == expected[i]))
+                {
+                    first = first < 0 ? (int) i / 2 : first;
+                    ++differing;
+                    largest = std::max (largest, std::abs (actual[i] - expected[i]));
+                }
+            EXPECT_EQ (differing, 0) << mut.name << ": from frame " << first << ", up to " << largest;
+        }
+    }
 }
 
 TEST_P (ModuleProperties, InactiveFollowPassesInputBitExactly)

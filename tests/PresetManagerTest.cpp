@@ -124,7 +124,42 @@ TEST_F (PresetManagerTest, SaveForcesTheExtensionAndReplaces)
             EXPECT_EQ (manager->getCurrentPresetName(), "Before");
         }
     }
-    EXPECT_EQ (root.findChildFiles (juce::File::findFiles, false, "*temp*").size(), 0);
+    // Nothing but the presets themselves: no temporary is left behind.
+    for (const auto& f : root.findChildFiles (juce::File::findFiles, false))
+        EXPECT_TRUE (f.hasFileExtension ("trlp")) << f.getFileName();
+}
+
+// Names whose files only just fit the file system's limit on a name (255 bytes on most) save,
+// whatever name the write goes through first.
+TEST_F (PresetManagerTest, LongestNamesSaveAndLoad)
+{
+    juce::String cjk;
+    for (int i = 0; i < 80; ++i)
+        cjk += juce::String::charToString ((juce::juce_wchar) (0x4e00 + 37 * i)); // 3 bytes each in UTF-8
+    const struct { juce::String name; size_t bytes; } cases[] = { { juce::String::repeatedString ("Long name ", 25), 250 }, { cjk, 240 } };
+
+    for (const auto& [name, bytes] : cases)
+    {
+        SCOPED_TRACE (name.toStdString());
+        ASSERT_EQ (name.getNumBytesAsUTF8(), bytes);
+        const auto target = root.getChildFile (name + ".trlp");
+        if (! target.create() || ! target.deleteFile())
+            GTEST_SKIP() << "this file system cannot hold a " << target.getFileName().getNumBytesAsUTF8() << "-byte name";
+
+        moveEveryParameter (processor, 0.61f);
+        const auto saved = snapshotParameters (processor);
+        ASSERT_TRUE (manager->savePresetToFile (target));
+        EXPECT_TRUE (target.existsAsFile());
+        EXPECT_EQ (manager->getCurrentPresetName(), name);
+
+        moveEveryParameter (processor, 0.23f);
+        manager->setCurrentPresetName ("Other");
+        manager->loadPresetFromFile (target);
+        EXPECT_EQ (withoutPresetIndex (snapshotParameters (processor)), withoutPresetIndex (saved));
+        EXPECT_EQ (manager->getCurrentPresetName(), name);
+    }
+    for (const auto& f : root.findChildFiles (juce::File::findFiles, false))
+        EXPECT_TRUE (f.hasFileExtension ("trlp")) << f.getFileName();
 }
 
 TEST_F (PresetManagerTest, LoadAcceptsOnlyWellFormedTrlpFiles)

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
 #include <thread>
 #include "ScriptedDraws.h"
 #include "TestHelpers.h"
@@ -144,6 +146,29 @@ TEST (PresetTextGenerator, EverySettingLosingGivesEmptyText)
     EXPECT_EQ (g.scripted->used, uncertain->settings.size());
 }
 
+TEST (PresetTextGenerator, CalledOffItTakesNoDrawAndReturnsNothing)
+{
+    Generator g ({ 0.0f, 0.0f, 0.5f, 0.375f });
+    std::atomic<bool> cancelled { true };
+    EXPECT_TRUE (g.generator.scoreRules ("wide", cancelled).empty());
+    EXPECT_EQ (g.generator.generatePresetText ("wide", cancelled), "");
+    EXPECT_EQ (g.scripted->used, 0u);
+
+    // Called off from another thread in the middle of a long search (a description of 200,000
+    // characters takes seconds to search through whole).
+    cancelled = false;
+    juce::String text;
+    std::thread worker ([&] { text = g.generator.generatePresetText (juce::String::repeatedString ("wide ", 40000), cancelled); });
+    std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    cancelled = true;
+    worker.join();
+    EXPECT_EQ (text, "");
+    EXPECT_EQ (g.scripted->used, 0u);
+
+    cancelled = false;
+    EXPECT_EQ (g.generator.generatePresetText ("wide", cancelled), "spreadMix=60.00\nspreadWidth=150.00\n");
+}
+
 TEST (PresetTextGenerator, SeededEngineRepeatsAndStaysBelowOne)
 {
     MersenneDrawSource a (1234u), b (1234u);
@@ -190,6 +215,28 @@ TEST (PresetTextApplier, AppliesClampsAndSummarises)
     EXPECT_FLOAT_EQ (value ("stutterTimeBpm"), 12.0f);
     EXPECT_NEAR (value ("lopassMix"), 55.0f, 0.01f);
     EXPECT_NEAR (value ("lopassFreq"), 812.5f, 0.5f);
+}
+
+TEST (PresetTextApplier, RefusesNonFiniteValues)
+{
+    PLTrellionAudioProcessor processor;
+    PresetTextApplier applier (processor.parameters);
+    const auto value = [&] (const char* id) {
+        auto* p = processor.parameters.getParameter (id);
+        return p->convertFrom0to1 (p->getValue());
+    };
+    ASSERT_EQ (applier.applyGeneratedText ("mix=40\nlopassFreq=900"), "2 parameters applied:\nmix = 40.00\nlopassFreq = 900.00\n");
+
+    const struct { const char* text; const char* summary; } cases[] {
+        { "mix=nan", PresetTextApplier::nothingValid },
+        { "mix=inf\nlopassFreq=-inf", PresetTextApplier::nothingValid },
+        { "mix=NaN\nlopassFreq=-Infinity\nmix=1e39", PresetTextApplier::nothingValid },
+        { "mix=nan\nlopassMix=55", "1 parameters applied:\nlopassMix = 55.00\n" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (applier.applyGeneratedText (c.text), c.summary) << c.text;
+    EXPECT_NEAR (value ("mix"), 40.0f, 0.01f);
+    EXPECT_NEAR (value ("lopassFreq"), 900.0f, 0.5f);
 }
 
 TEST (PresetTextApplier, ExtractsOnlyLinesWithEquals)

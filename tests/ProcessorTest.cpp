@@ -189,6 +189,70 @@ TEST (Processor, LargerBlocksThanAnnouncedAreProcessedInPieces)
         ASSERT_FLOAT_EQ (a.getSample (0, i), b.getSample (0, i)) << i;
 }
 
+// A NaN or an infinity from the host is no sound: it becomes silence where it enters, so no
+// repeat, dry copy or freeze can play it again, whatever the timing, transport and freeze.
+TEST (Processor, NonFiniteInputBecomesSilenceWhereItEnters)
+{
+    struct Timing { const char* name; float stutterIndex, refreshIndex; double bpm; float mix; double seconds; };
+    const Timing timings[] = { { "defaults", 14.0f, 16.0f, 120.0, 100.0f, 1.5 },
+                               { "1 BAR in 2 BARS at 60 BPM, mix 60", 21.0f, 22.0f, 60.0, 60.0f, 9.0 } };
+    const int n = 512, badBlock = 2;
+
+    for (const auto& timing : timings)
+        for (const float bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
+            for (const bool playing : { true, false })
+                for (const bool frozen : { false, true })
+                {
+                    SCOPED_TRACE (juce::String (timing.name) + ", " + juce::String (bad) + (playing ? ", playing" : ", stopped")
+                                  + (frozen ? ", frozen" : ""));
+                    PreparedProcessor p (44100.0, n);
+                    setParam (p.processor, "stutterTimeBpm", timing.stutterIndex);
+                    setParam (p.processor, "refreshTimeBpm", timing.refreshIndex);
+                    setParam (p.processor, "mix", timing.mix);
+                    p.playHead.bpm = timing.bpm;
+                    p.playHead.playing = playing;
+                    if (frozen)
+                    {
+                        // Captured far ahead: everything played here is restored from the dry copy.
+                        p.playHead.timeInSamples = 1 << 30;
+                        auto first = constant (2, n, 0.0f);
+                        p.process (first);
+                        p.processor.setFrozen (true);
+                        ASSERT_TRUE (p.processor.isFreezeCaptured());
+                        p.playHead.timeInSamples = 0;
+                    }
+
+                    const int total = (int) (timing.seconds * 44100.0);
+                    juce::AudioBuffer<float> in (2, total);
+                    for (int ch = 0; ch < 2; ++ch)
+                        for (int i = 0; i < total; ++i)
+                            in.setSample (ch, i, 0.5f * std::sin (0.01f * (float) (i + 7 * ch)));
+                    for (int ch = 0; ch < 2; ++ch)
+                        for (int i = badBlock * n + ch; i < (badBlock + 1) * n; i += 2)
+                            in.setSample (ch, i, i % 4 < 2 ? bad : -bad);
+                    auto audio = in;
+                    p.process (audio);
+
+                    int nonFinite = 0, lastNonFinite = -1, changed = 0;
+                    for (int ch = 0; ch < 2; ++ch)
+                        for (int i = 0; i < total; ++i)
+                        {
+                            const float x = in.getSample (ch, i), y = audio.getSample (ch, i);
+                            if (! std::isfinite (y))
+                            {
+                                ++nonFinite;
+                                lastNonFinite = std::max (lastNonFinite, i);
+                            }
+                            // Stopped, the audio passes: the finite input as it was, the rest silent.
+                            changed += ! playing && ! (y == (std::isfinite (x) ? x : 0.0f));
+                        }
+                    EXPECT_EQ (nonFinite, 0) << "the last at sample " << lastNonFinite;
+                    EXPECT_EQ (changed, 0);
+                    for (int ch = 0; ch < 2; ++ch)
+                        EXPECT_TRUE (std::isfinite (p.processor.getInputLevel (ch)) && std::isfinite (p.processor.getOutputLevel (ch)));
+                }
+}
+
 TEST (Processor, NoAllocationOnTheAudioThreadIncludingAutomation)
 {
     PreparedProcessor p;

@@ -92,6 +92,27 @@ TEST (TimeControls, SyncToggleSwitchesBetweenFreeAndDivisionKnobs)
     EXPECT_TRUE (refresh.syncButton.isVisible());
 }
 
+// A sync change that arrives while a popup has the controls hidden (a preset, the AI
+// generator) shows no knob beneath the popup; the knob it chose shows when the popup closes.
+TEST (TimeControls, SyncChangeUnderAPopupWaitsUntilShown)
+{
+    PLTrellionAudioProcessor processor;
+    TimeControls controls (processor.parameters);
+    controls.attach();
+    auto& stutter = controls.get (TimeControls::stutter);
+    controls.setAllVisible (false);
+
+    setRaw (processor.parameters, ParamIDs::stutterSync, 0.0f);
+    EXPECT_TRUE (controls.handlePendingChanges());
+    for (auto* c : { (juce::Component*) &stutter.freeKnob, (juce::Component*) &stutter.freeLabel, (juce::Component*) &stutter.bpmKnob,
+                     (juce::Component*) &stutter.bpmLabel })
+        EXPECT_FALSE (c->isVisible());
+
+    controls.setAllVisible (true);
+    EXPECT_TRUE (stutter.freeKnob.isVisible());
+    EXPECT_FALSE (stutter.bpmKnob.isVisible());
+}
+
 TEST (TimeControls, ChangesFromAnotherThreadRenewBothReadoutsOnTheTimer)
 {
     PLTrellionAudioProcessor processor;

@@ -1,4 +1,5 @@
 #include "PresetTextApplier.h"
+#include <cmath>
 #include "TwoDecimals.h"
 
 PresetTextApplier::PresetTextApplier (juce::AudioProcessorValueTreeState& tree)
@@ -42,7 +43,8 @@ juce::String PresetTextApplier::applyGeneratedText (const juce::String& text)
         const auto id = line.upToFirstOccurrenceOf ("=", false, false).trim();
         // The summary shows the value as read, before the parameter limits and snaps it.
         const auto value = line.fromFirstOccurrenceOf ("=", false, false).trim().getFloatValue();
-        if (! setParameterValue (id, value))
+        // "nan", "inf" and numbers beyond a float's reach are no setting a parameter can hold.
+        if (! std::isfinite (value) || ! setParameterValue (id, value))
             continue;
         summary << id << " = " << twoDecimals (value) << "\n";
         ++applied;

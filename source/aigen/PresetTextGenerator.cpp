@@ -1,6 +1,7 @@
 #include "PresetTextGenerator.h"
 #include <algorithm>
 #include <map>
+#include <vector>
 #include "KeywordRuleTable.h"
 #include "MersenneDrawSource.h"
 #include "TwoDecimals.h"
@@ -24,16 +25,37 @@ void PresetTextGenerator::setDrawSource (std::unique_ptr<DrawSource> source)
 
 juce::String PresetTextGenerator::normaliseDescription (const juce::String& description)
 {
-    auto text = description.toLowerCase();
     // Keywords never hold these, so they can only separate words.
-    for (auto c : { ',', '.', '!', '?', ';', ':' })
-        text = text.replaceCharacter ((juce::juce_wchar) c, ' ');
-    while (text.contains ("  "))
-        text = text.replace ("  ", " ");
-    return text.trim();
+    const juce::String separators (",.!?;:");
+    const auto lower = description.toLowerCase();
+
+    // One pass: every separator becomes a space and every run of spaces one space; tabs and
+    // line breaks stay. (Replacing pairs of spaces until none is left gives the same text, but
+    // copies the whole text once per pair.)
+    std::vector<juce::juce_wchar> text;
+    text.reserve ((size_t) lower.length());
+    bool afterSpace = false;
+    for (auto p = lower.getCharPointer(); ! p.isEmpty();)
+    {
+        auto c = p.getAndAdvance();
+        if (separators.containsChar (c))
+            c = ' ';
+        if (c == ' ' && afterSpace)
+            continue;
+        afterSpace = c == ' ';
+        text.push_back (c);
+    }
+    return juce::String (juce::CharPointer_UTF32 (text.data()), text.size()).trim();
 }
 
-std::vector<PresetTextGenerator::Match> PresetTextGenerator::scoreRules (const juce::String& normalised) const
+const std::atomic<bool>& PresetTextGenerator::notCancelled() noexcept
+{
+    static const std::atomic<bool> never { false };
+    return never;
+}
+
+std::vector<PresetTextGenerator::Match> PresetTextGenerator::scoreRules (const juce::String& normalised,
+                                                                         const std::atomic<bool>& cancelled) const
 {
     std::vector<Match> matches;
     for (const auto& rule : rules)
@@ -42,6 +64,9 @@ std::vector<PresetTextGenerator::Match> PresetTextGenerator::scoreRules (const j
         float score = 0.0f;
         for (const auto& keyword : rule.keywords)
         {
+            // Looked at before every search, as some rules have many keywords.
+            if (cancelled.load())
+                return {};
             // A plain substring: a keyword may lie inside a longer word.
             if (normalised.indexOfIgnoreCase (keyword) >= 0)
             {
@@ -57,18 +82,19 @@ std::vector<PresetTextGenerator::Match> PresetTextGenerator::scoreRules (const j
     return matches;
 }
 
-std::vector<const KeywordRule*> PresetTextGenerator::findMatchingRules (const juce::String& normalised) const
+std::vector<const KeywordRule*> PresetTextGenerator::findMatchingRules (const juce::String& normalised,
+                                                                       const std::atomic<bool>& cancelled) const
 {
     std::vector<const KeywordRule*> matched;
-    for (const auto& match : scoreRules (normalised))
+    for (const auto& match : scoreRules (normalised, cancelled))
         matched.push_back (match.rule);
     return matched;
 }
 
-juce::String PresetTextGenerator::generatePresetText (const juce::String& description)
+juce::String PresetTextGenerator::generatePresetText (const juce::String& description, const std::atomic<bool>& cancelled)
 {
-    const auto matched = findMatchingRules (normaliseDescription (description));
-    return matched.empty() ? juce::String() : generateSettingsText (matched);
+    const auto matched = findMatchingRules (normaliseDescription (description), cancelled);
+    return matched.empty() || cancelled.load() ? juce::String() : generateSettingsText (matched);
 }
 
 float PresetTextGenerator::randomInRange (float minValue, float maxValue)

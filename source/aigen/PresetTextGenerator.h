@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 #include "DrawSource.h"
@@ -9,6 +10,10 @@
 // keywords occur in it, visit them from the highest score down, let each setting win or lose
 // its draw, average the ranges of the settings that name one parameter, and draw one value per
 // parameter. Holds the rule table and the draw source; one thread at a time uses it.
+//
+// The search for keywords is what grows with the description, so a generation can be called
+// off between one keyword's search and the next: once the flag it is given is set, it stops,
+// takes no draw and returns nothing.
 class PresetTextGenerator
 {
 public:
@@ -23,12 +28,17 @@ public:
 
     static juce::String normaliseDescription (const juce::String& description);
 
-    // Matched rules with their scores, highest first; equal scores keep table order.
-    std::vector<Match> scoreRules (const juce::String& normalised) const;
-    std::vector<const KeywordRule*> findMatchingRules (const juce::String& normalised) const;
+    // A flag that is never set, for a generation nobody calls off.
+    static const std::atomic<bool>& notCancelled() noexcept;
 
-    // Empty when nothing matched; then no draw is taken.
-    juce::String generatePresetText (const juce::String& description);
+    // Matched rules with their scores, highest first; equal scores keep table order. None once
+    // cancelled is set.
+    std::vector<Match> scoreRules (const juce::String& normalised, const std::atomic<bool>& cancelled = notCancelled()) const;
+    std::vector<const KeywordRule*> findMatchingRules (const juce::String& normalised,
+                                                       const std::atomic<bool>& cancelled = notCancelled()) const;
+
+    // Empty when nothing matched, or when cancelled was set meanwhile; then no draw is taken.
+    juce::String generatePresetText (const juce::String& description, const std::atomic<bool>& cancelled = notCancelled());
     juce::String generateSettingsText (const std::vector<const KeywordRule*>& matched);
     float randomInRange (float minValue, float maxValue);
 

@@ -91,9 +91,14 @@ constexpr float fxPopupControlWidth = 180.0f;
 constexpr int fxPopupRowGapPixels = 10;
 constexpr int fxPopupMaxRows = 6;
 
-// AI GEN popup picture.
+// AI GEN popup picture, and the children that lie on its panel. The status line overlaps the
+// Generate button.
 constexpr Box aiGenPopupPanel { 150.0f, 100.0f, 500.0f, 400.0f };
 constexpr Box aiGenPopupCloseButton { 600.0f, 125.0f, 25.0f, 25.0f };
 constexpr Box aiGenPopupTitle { 275.0f, 118.0f, 250.0f, 40.0f };
+constexpr Box aiGenPopupDescription { 175.0f, 180.0f, 450.0f, 150.0f };
+constexpr Box aiGenPopupGenerateButton { 340.0f, 345.0f, 120.0f, 30.0f };
+constexpr Box aiGenPopupStatus { 250.0f, 350.0f, 300.0f, 30.0f };
+constexpr Box aiGenPopupResult { 175.0f, 385.0f, 450.0f, 100.0f };
 constexpr unsigned int popupVeilArgb = 0xcc000000u;
 } // namespace DesignLayout

@@ -1,7 +1,6 @@
 #include "FxModulePopup.h"
 #include "DisplayFont.h"
 #include "FxPopupLayout.h"
-#include "PLTrellionAudioProcessorEditor.h"
 #include "ScaledSkinCache.h"
 #include "SkinImages.h"
 #include "../engine/modules/EffectModuleId.h"
@@ -39,8 +38,8 @@ void takeParameterRange (juce::Slider& slider, juce::AudioProcessorValueTreeStat
 }
 } // namespace
 
-FxModulePopup::FxModulePopup (PLTrellionAudioProcessorEditor* owner, juce::AudioProcessorValueTreeState* tree)
-    : editor (owner), parameters (tree), backgroundImage (SkinImages::getFxPopupBackground())
+FxModulePopup::FxModulePopup (PopupHost* popupHost, juce::AudioProcessorValueTreeState* tree)
+    : host (popupHost), parameters (tree), backgroundImage (SkinImages::getFxPopupBackground())
 {
     closeButton.setComponentID ("fxPopupCloseButton");
     closeButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -133,8 +132,8 @@ void FxModulePopup::showForSlot (int slot)
     closeButton.toFront (false);
     titleLabel.toFront (false);
 
-    if (editor != nullptr)
-        editor->hideMainControls();
+    if (host != nullptr)
+        host->popupOpened (*this);
 
     setVisible (true);
     toFront (false);
@@ -158,8 +157,8 @@ void FxModulePopup::close()
     closeButton.setVisible (false);
     titleLabel.setVisible (false);
 
-    if (editor != nullptr)
-        editor->showMainControls();
+    if (host != nullptr)
+        host->popupClosed (*this);
 
     setVisible (false);
     repaint();
@@ -172,7 +171,6 @@ void FxModulePopup::buildControls (int slot)
 {
     clearControls();
     const auto specs = getModuleControls (slot);
-    builtPage = currentPage();
     const FxPopupLayout layout (getWidth(), getHeight());
     const auto font = rowFont (layout.getScale());
 
@@ -412,19 +410,6 @@ void FxModulePopup::handlePendingChanges()
 {
     if (! isOpen.load() || currentSlot < 0)
         return;
-
-    // The host (or a preset) showed another page: the popup follows the slot to the module the
-    // page now shows, so it never edits a module the window does not show.
-    if (currentPage() != builtPage)
-    {
-        removeFollowListener();
-        titleLabel.setText (getModuleTitle (currentSlot), juce::dontSendNotification);
-        buildControls (currentSlot);
-        addFollowListener();
-        resized();
-        repaint();
-        return;
-    }
 
     if (followSyncPending.exchange (false))
         syncFollowCombo();

@@ -5,12 +5,11 @@
 #include <vector>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include "ModuleControlLists.h"
+#include "PopupHost.h"
 #include "controls/PopupBlocker.h"
 #include "controls/PopupDropdownLookAndFeel.h"
 #include "controls/PopupValueLabel.h"
 #include "controls/RangeSliderParameterAttachment.h"
-
-class PLTrellionAudioProcessorEditor;
 
 // Edits one effect module in detail, over the whole window: the popup picture, the module's
 // title, one row per control of the module (name, control, read-out) and a close button over
@@ -19,15 +18,15 @@ class PLTrellionAudioProcessorEditor;
 // The controls are bound straight to the parameter tree; the popup keeps no copy of a value.
 // Changes from other threads (host automation on the audio thread, presets, the AI generator)
 // only raise flags here; a 16 ms timer, running while the popup is open, syncs the Follow
-// choice and the range knobs from them on the message thread, and rebinds the rows when
-// "pageNum" no longer shows the module they edit.
+// choice and the range knobs from them on the message thread. The popup keeps editing the
+// module it was opened for when the host shows another page meanwhile.
 class FxModulePopup : public juce::Component,
                       public juce::AudioProcessorValueTreeState::Listener,
                       private juce::Timer,
                       private juce::AsyncUpdater
 {
 public:
-    FxModulePopup (PLTrellionAudioProcessorEditor* editor, juce::AudioProcessorValueTreeState* parameters);
+    FxModulePopup (PopupHost* host, juce::AudioProcessorValueTreeState* parameters);
     ~FxModulePopup() override;
 
     // Opens the popup for slot 0..2 of the current page.
@@ -50,7 +49,7 @@ public:
     void removeFollowListener();
     void syncFollowCombo();
 
-    // What the timer does: the flagged syncs and the page check (message thread).
+    // What the timer does: the flagged syncs (message thread).
     void handlePendingChanges();
 
     bool isPopupOpen() const noexcept { return isOpen.load(); }
@@ -81,7 +80,7 @@ private:
     void updateBackground();
     void layoutRows();
 
-    PLTrellionAudioProcessorEditor* editor;
+    PopupHost* host;
     juce::AudioProcessorValueTreeState* parameters;
     std::atomic<bool> isOpen { false };
     int currentSlot = -1;
@@ -101,8 +100,6 @@ private:
 
     // The Follow parameter registered on opening, removed exactly so even if the page changed.
     juce::String listenedFollowId;
-    // The page the rows were built for.
-    int builtPage = 0;
     // Cached picture at the size of the design area it fills.
     juce::Image scaledBackground;
     std::atomic<bool> followSyncPending { false };

@@ -1,11 +1,9 @@
 #include "FxPopupLayout.h"
-#include "DesignScale.h"
 
 namespace L = DesignLayout;
 
 FxPopupLayout::FxPopupLayout (int width, int height)
-    : scale (juce::jmin ((float) height / L::designHeight, (float) width / L::designWidth)),
-      pictureArea (DesignScale (width, height).getDesignArea()),
+    : PopupFrame (width, height),
       rowTop (scaled (L::fxPopupRowTop)),
       step (scaled (L::fxPopupRowStep)),
       rowHeight (scaled (L::fxPopupRowHeight)),
@@ -15,26 +13,19 @@ FxPopupLayout::FxPopupLayout (int width, int height)
 {
 }
 
-int FxPopupLayout::scaled (float designLength) const noexcept
-{
-    return (int) (scale * designLength);
-}
-
 juce::Rectangle<int> FxPopupLayout::getCloseButton() const noexcept
 {
-    const auto& b = L::fxPopupCloseButton;
-    return juce::Rectangle<int> (scaled (b.x), scaled (b.y), scaled (b.w), scaled (b.h)) + pictureArea.getPosition();
+    return place (L::fxPopupCloseButton);
 }
 
 juce::Rectangle<int> FxPopupLayout::getTitle() const noexcept
 {
-    const auto& b = L::fxPopupTitle;
-    return juce::Rectangle<int> (scaled (b.x), scaled (b.y), scaled (b.w), scaled (b.h)) + pictureArea.getPosition();
+    return place (L::fxPopupTitle);
 }
 
 int FxPopupLayout::rowY (int row) const noexcept
 {
-    return pictureArea.getY() + rowTop + row * step;
+    return getPictureArea().getY() + rowTop + row * step;
 }
 
 juce::Rectangle<int> FxPopupLayout::getNameLabel (int row) const noexcept

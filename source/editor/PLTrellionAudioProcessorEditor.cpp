@@ -492,6 +492,19 @@ void PLTrellionAudioProcessorEditor::showMainControls()
     progressOverlay.setVisible (true);
 }
 
+void PLTrellionAudioProcessorEditor::popupOpened (juce::Component&)
+{
+    hideMainControls();
+}
+
+void PLTrellionAudioProcessorEditor::popupClosed (juce::Component& popup)
+{
+    for (auto& other : hostedPopups)
+        if (other != nullptr && other.getComponent() != &popup && other->isVisible())
+            return;
+    showMainControls();
+}
+
 void PLTrellionAudioProcessorEditor::setSlotControlsVisible (bool visible)
 {
     for (size_t k = 0; k < slotKnobs.size(); ++k)
@@ -542,7 +555,7 @@ void PLTrellionAudioProcessorEditor::openPopupOverEditor (juce::Component& popup
 
 void PLTrellionAudioProcessorEditor::onGearClicked (int slot)
 {
-    // showForSlot hides the main controls; the popup then lies over the whole window.
+    // showForSlot has the main controls hidden; the popup then lies over the whole window.
     if (fxModulePopup == nullptr)
         return;
     fxModulePopup->showForSlot (slot);

@@ -5,12 +5,13 @@
 #include <memory>
 #include <vector>
 #include <juce_audio_processors/juce_audio_processors.h>
-#include "../aigen/AiGenPopup.h"
+#include "AiGenPopup.h"
 #include "../parameters/ParamIDs.h"
 #include "DesignScale.h"
 #include "FreezeStatus.h"
 #include "FxModulePopup.h"
 #include "PageControls.h"
+#include "PopupHost.h"
 #include "PresetBar.h"
 #include "../processor/PresetManager.h"
 #include "ScaledSkinCache.h"
@@ -54,7 +55,8 @@ class PLTrellionAudioProcessor;
 class PLTrellionAudioProcessorEditor : public juce::AudioProcessorEditor,
                                        private juce::Timer,
                                        private juce::Slider::Listener,
-                                       public ValueLabelOwner
+                                       public ValueLabelOwner,
+                                       public PopupHost
 {
 public:
     PLTrellionAudioProcessorEditor (PLTrellionAudioProcessor&, juce::AudioProcessorValueTreeState&);
@@ -66,6 +68,9 @@ public:
     // Popups hide the main controls while they are open and show them again when they close.
     void hideMainControls();
     void showMainControls();
+    void popupOpened (juce::Component& popup) override;
+    // Shows the main controls, unless another popup is still open over them.
+    void popupClosed (juce::Component& popup) override;
     // A popup lives as a hidden child for the window's whole life and always covers the window.
     void hostPopup (juce::Component& popup);
     // Lays a hosted popup over the whole window and brings it to the front.
@@ -194,7 +199,7 @@ private:
 
     // After the attachments, so it goes first: it joins a running generation, which sets
     // parameters the attachments follow, before they are gone.
-    AiGenPopup aiGenPopup { this };
+    AiGenPopup aiGenPopup { *this, parameters };
 
     // Above every other child.
     ProgressIndicator progressOverlay;

@@ -151,6 +151,7 @@ void TimeControls::updateSyncVisibility (Side side)
 
 void TimeControls::setAllVisible (bool shouldBeVisible)
 {
+    allVisible = shouldBeVisible;
     for (auto side : bothSides)
     {
         auto& g = get (side);
@@ -214,7 +215,9 @@ bool TimeControls::handlePendingChanges()
     {
         if (syncChanged[side].exchange (false))
         {
-            updateSyncVisibility (side);
+            // Under a popup the group stays hidden; showing it again picks the knob by the sync.
+            if (allVisible)
+                updateSyncVisibility (side);
             changed = true;
         }
     }

@@ -58,6 +58,8 @@ private:
 
     juce::AudioProcessorValueTreeState& parameters;
     std::array<Group, 2> groups;
+    // False while a popup has the controls hidden.
+    bool allVisible = true;
     std::atomic<bool> timesChanged { false };
     std::array<std::atomic<bool>, 2> syncChanged {};
 

@@ -1,6 +1,7 @@
 #include "EffectEngine.h"
 #include <cstdint>
 #include <cstring>
+#include "NonFiniteSamples.h"
 #include "NoteDivision.h"
 #include "../parameters/ParamIDs.h"
 
@@ -21,13 +22,6 @@ bool allFinite (const ModuleRun& run) noexcept
         }
     }
     return bad == 0;
-}
-
-void zeroNonFinite (float* data, int n) noexcept
-{
-    for (int i = 0; i < n; ++i)
-        if (! std::isfinite (data[i]))
-            data[i] = 0.0f;
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "ParameterLayout.h"
 #include "../parameters/ParamIDs.h"
 #include "ParameterDocument.h"
+#include "../engine/NonFiniteSamples.h"
 #include "../editor/PLTrellionAudioProcessorEditor.h"
 
 namespace
@@ -95,6 +96,10 @@ void PLTrellionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     const int numSamples = buffer.getNumSamples();
 
     buffer.applyGain (gainOf (inputGainDb.load (std::memory_order_relaxed)));
+    // A NaN or infinity from the host (or the gain) would be captured and replayed in every
+    // repeat, and kept in the dry copy: it goes here, before anything keeps it.
+    for (int ch = 0; ch < numChannels; ++ch)
+        zeroNonFinite (buffer.getWritePointer (ch), numSamples);
     for (int ch = 0; ch < std::min (2, numChannels); ++ch)
         inputLevels[(size_t) ch].store (rms (buffer.getReadPointer (ch), numSamples));
 

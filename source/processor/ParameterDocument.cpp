@@ -202,7 +202,11 @@ bool ParameterDocument::writeFile (const juce::XmlElement& document, const juce:
     if (target == juce::File() || target.isDirectory())
         return false;
 
-    juce::TemporaryFile temporary (target);
+    // The temporary gets a short name of its own: one built from the target's name would not
+    // fit where the target's name alone only just does. It sits beside the target so that the
+    // replace stays a rename within one folder.
+    const auto temporaryName = ".save-" + juce::String::toHexString (juce::Random().nextInt()) + ".tmp";
+    juce::TemporaryFile temporary (target, target.getSiblingFile (temporaryName).getNonexistentSibling (false));
     {
         juce::FileOutputStream stream (temporary.getFile());
         if (stream.failedToOpen())

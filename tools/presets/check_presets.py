@@ -6,7 +6,9 @@
 Counts (pages, modules switched on, Refresh follow, sweeps), the sample entries, the three
 text layouts, sizes, value ranges and the spelling of every value: the parameter tree's own
 (number_text.tree_text), or in entries 111-250 a plain number with at most two decimals.
-Exits non-zero with a list of failures."""
+Then what the names promise (sound_rules.py): a preset named for a sweep, riser, drop or build
+sweeps a knob audibly in that direction, every sweep is audible, fades sweep and pumps duck from
+unity, gates open on ordinary program material. Exits non-zero with a list of failures."""
 
 import collections
 import os
@@ -14,6 +16,7 @@ import re
 import sys
 
 import parameters as P
+import sound_rules as S
 from number_text import float32 as f32, tree_text
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -25,6 +28,8 @@ PAGES = {1: 172, 2: 27, 3: 27, 4: 9, 5: 1, 6: 5, 7: 7, 8: 2}
 MODULES_ON = {0: 29, 1: 131, 2: 66, 3: 13, 4: 7, 5: 4}
 WITH_REFRESH_FOLLOW = 43
 WITH_SWEEP = 117
+GATE_OPENS_BELOW = -12      # dB: peaks of ordinary program material sit near -6 dBFS
+NEAR_UNITY = -3             # dB: the loud end of a fade, the sidechain's Vol
 FREE_TIME = {'2-Glitchy Triplet Chops', '8-Digital Robotic Glitch', '9-Machine Speech'}
 
 # Every value of these entries that differs from its parameter's default.
@@ -82,6 +87,41 @@ def layout(number, text, check, name):
             return None
         pairs.append((m.group(1), m.group(2)))
     return pairs
+
+
+def check_sound(name, values, table, check):
+    """The rules of sound_rules.py and of level that a preset's values can show by themselves."""
+    on = [m for m in P.MODULES if values[m + 'Mix'] > 0]
+    sweeps = {}                 # module -> (value, Range value) of its sweep knob, when audible
+    for module in on:
+        knob = table[S.sweep_knob(module)]
+        a, b = values[knob.id], values[knob.id + 'Range']
+        if S.is_audible(knob, a, b):
+            sweeps[module] = (a, b)
+    swept_twins = [p for p in table if table[p].twin_of and values[p] != values[table[p].twin_of]]
+    check.expect(not swept_twins or sweeps, f'{name}: a sweep too small to hear ({", ".join(swept_twins)})')
+    ignored = [p for p in swept_twins if p.startswith(('reverbTail', 'reverbPreDelay', 'reverbDiffuse'))]
+    check.expect(not ignored, f'{name}: sweeps a knob that ignores its Range twin ({", ".join(ignored)})')
+
+    words = S.words_of(name)
+    motion = S.motion_of(words)
+    directions = {S.direction_of(m, a, b) for m, (a, b) in sweeps.items()}
+    if motion:
+        check.expect(bool(sweeps), f'{name}: named for a sweep, but no knob sweeps audibly')
+    if motion in ('up', 'down'):
+        check.expect(directions == {motion}, f'{name}: named to go {motion}, sweeps go {sorted(directions)}')
+    if S.wants_soft_motion(words):
+        check.expect(bool(sweeps) or bool(S.SELF_MOVING & set(on)), f'{name}: named for movement, nothing moves')
+
+    if 'fade' in on:
+        a, b = values['fadeVol'], values['fadeVolRange']
+        check.expect('fade' in sweeps and max(a, b) >= NEAR_UNITY, f'{name}: the fade does not fade ({a} to {b} dB)')
+    if 'sidechain' in on:
+        check.expect(min(values['sidechainVol'], values['sidechainVolRange']) >= NEAR_UNITY,
+                     f'{name}: the sidechain attenuates instead of ducking')
+    if 'gate' in on:
+        check.expect(max(values['gateThreshold'], values['gateThresholdRange']) <= GATE_OPENS_BELOW,
+                     f'{name}: the gate stays shut on ordinary program material')
 
 
 def main():
@@ -162,6 +202,12 @@ def main():
         differing = {p: v for p, v in values.items()
                      if v != f32(table[p].default) and not (is_io(p) and abs(v) < 1e-6)}
         check.expect(differing == {p: f32(v) for p, v in expected.items()}, f'{name}: sample values {differing}')
+
+    # The sample entries' values are fixed by the library's description, "174-Stable Delay Spin"
+    # without a movement among them.
+    for name, values in values_of.items():
+        if name not in SAMPLES:
+            check_sound(name, values, table, check)
 
     a, b = '112-Clean Short Stutter', '113-Clean Quarter Stutter'
     check.expect(values_of.get(a) == values_of.get(b), f'{a} and {b} values differ')

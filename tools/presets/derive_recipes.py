@@ -3,18 +3,19 @@
 tools/presets/recipes.json, which generate_presets.py turns into the preset texts.
 
 What a name says becomes the recipe: the modules it names, triplet, dotted or eighth timing,
-a sweep (Range twins unequal to their knobs) for words of movement, Refresh follow for
-"Cycles". Where the library's overall counts (pages, modules per preset, presets with Refresh
-follow or a sweep) need more than the names say, a fixed-seed random choice decides, so the
-output is the same on every run."""
+the modules whose knob sweeps (Range twin unequal to its knob) and in which direction, for
+words of movement (sound_rules.py), Refresh follow for "Cycles" and for slow movements. Where
+the library's overall counts (pages, modules per preset, presets with Refresh follow or a
+sweep) need more or less than the names say, fixed rules of priority and a fixed-seed random
+choice decide, so the output is the same on every run."""
 
 import json
 import os
 import random
-import re
 import sys
 
 import parameters as P
+import sound_rules as S
 
 SEED = 20240611
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -39,8 +40,6 @@ WEAK = {
     'old': 'lofi', 'vintage': 'vinyl', 'space': 'reverb', 'room': 'reverb', 'far': 'reverb', 'wide': 'spread',
 }
 MULTI = {'complex', 'mixed', 'layered'}
-SWEEP = {'sweep', 'sweeps', 'riser', 'risers', 'swells', 'builds', 'glide', 'slide', 'drift', 'drops', 'pull',
-         'push', 'twist', 'twisted', 'wash', 'flow', 'waves', 'spin', 'roll', 'uplifting', 'gradual', 'dirt'}
 # Modules that join a named one when a preset needs more, by what the name suggests.
 COMPANIONS = {
     'wash': 'reverb', 'waves': 'reverb', 'dreams': 'reverb', 'space': 'reverb', 'bliss': 'reverb',
@@ -48,6 +47,8 @@ COMPANIONS = {
     'riser': 'hipass', 'builds': 'hipass', 'drops': 'lopass', 'pull': 'lopass', 'push': 'saturation',
     'signals': 'bitcrusher', 'pattern': 'gate', 'mysteries': 'chorus',
 }
+# Where a soft word of movement ("Wash", "Pull") is best heard, first choice first.
+SOFT_CARRIERS = ['lopass', 'hipass', 'reverb', 'delay']
 FALLBACK_COMPANIONS = ['reverb', 'delay', 'lopass', 'hipass', 'saturation', 'chorus', 'spread', 'compressor',
                        'limiter', 'deesser', 'tremolo', 'vinyl', 'lofi', 'phaser', 'exciter']
 
@@ -88,10 +89,6 @@ LENGTHS = [1/48, 1/32, 3/64, 1/24, 1/16, 3/32, 1/12, 1/8, 3/16, 1/6, 1/4, 3/8, 1
            4/3, 2, 3, 4, 8]
 
 
-def words_of(name):
-    return [w.lower() for w in re.findall(r'[A-Za-z]+', name.split('-', 1)[1])]
-
-
 def named_modules(words):
     clean = 'clean' in words
     found = []
@@ -100,6 +97,37 @@ def named_modules(words):
         if module and module not in found:
             found.append(module)
     return found
+
+
+def carrier(recipe):
+    """The module whose sweep the name's word of movement is about. A word of direction or sweep
+    goes to the last module named before it ("Gate + Reverb Riser": the reverb). A softer word
+    ("Wash", "Drift") goes to a filter, a reverb or a delay where the preset has one, else to
+    the first module named that would not move by itself."""
+    words, modules = recipe['_words'], recipe['modules']
+    if not modules:
+        return None
+    if S.motion_of(words):
+        moving = [k + 1 for k in range(len(words)) if S.motion_of(words[k:k + 1]) or S.motion_of(words[k:k + 2])]
+        named = [m for m in named_modules(words[:max(moving)]) if m in modules]
+        return named[-1] if named else modules[0]
+    named = [m for m in named_modules(words) + [COMPANIONS.get(w) for w in words] if m in modules]
+    steady = [m for m in named if m not in S.SELF_MOVING] or named or modules
+    return min(steady, key=lambda m: SOFT_CARRIERS.index(m) if m in SOFT_CARRIERS else len(SOFT_CARRIERS))
+
+
+def sweep_plan(recipe):
+    """Swept module -> 'up', 'down' or 'either': the carrier of the name's movement, a fade
+    (which fades out unless the name says otherwise), and a module that joined for a word of
+    direction ("Riser": the high-pass), in that direction."""
+    words, modules = recipe['_words'], recipe['modules']
+    motion = S.motion_of(words)
+    plan = {carrier(recipe): motion or 'either'}
+    if 'fade' in modules:
+        plan['fade'] = motion if motion in ('up', 'down') else 'down'
+    if motion in ('up', 'down'):
+        plan.update({COMPANIONS[w]: motion for w in words if COMPANIONS.get(w) in modules})
+    return plan
 
 
 def page_of(module):
@@ -132,7 +160,7 @@ def derive(names):
     recipes = []
     for index, name in enumerate(names):
         number = index + 1
-        words = words_of(name)
+        words = S.words_of(name)
         stutter, refresh = timing(words, rng)
         recipes.append({
             'name': name,
@@ -140,7 +168,7 @@ def derive(names):
             'stutter': stutter,
             'refresh': refresh,
             'refreshFollow': [],
-            'sweep': bool(SWEEP & set(words)),
+            'sweep': {},
             'page': 1,
             '_words': words,
         })
@@ -157,7 +185,8 @@ def derive(names):
         r['modules'] = [m for m in P.MODULES if values.get(m + 'Mix', 0) not in (0, '0')]
         r['exact'] = values
         r['stutter'], r['refresh'] = values.get('stutterTimeBpm', 14), values.get('refreshTimeBpm', 16)
-        r['sweep'] = any(k.endswith('Range') and values[k] != values.get(k[:-5]) for k in values)
+        r['sweep'] = {m: S.direction_of(m, float(values[S.sweep_knob(m)]), float(values[S.sweep_knob(m) + 'Range']))
+                      for m in r['modules'] if values.get(S.sweep_knob(m)) != values.get(S.sweep_knob(m) + 'Range')}
         r['page'] = values.get('pageNum', 1)
     remaining = dict(MODULE_COUNTS)
     for number in list(EXACT) + list(SAME_VALUES):
@@ -165,8 +194,10 @@ def derive(names):
     shuffled = free[:]
     rng.shuffle(shuffled)
     def wish(i):
-        words = set(recipes[i]['_words'])
-        return (-(5 if MULTI & words else len(recipes[i]['modules'])), not (words & set(STRONG)))
+        # A name that asks for a movement needs a module to move.
+        words = recipes[i]['_words']
+        count = 5 if MULTI & set(words) else max(len(recipes[i]['modules']), 1 if S.motion_of(words) else 0)
+        return (-count, not (set(words) & set(STRONG) or S.motion_of(words)))
     order = sorted(shuffled, key=wish)
     targets = [count for count in sorted(remaining, reverse=True) for _ in range(remaining[count])]
     for i, count in zip(order, targets):
@@ -184,26 +215,36 @@ def derive(names):
     for number, source in SAME_VALUES.items():
         recipes[number - 1]['modules'] = list(recipes[source - 1]['modules'])
 
-    # Refresh follow: every "Cycles" preset, then a fixed-seed draw among the others with modules.
+    # Sweeps, most wanted first, up to the library's count: every fade (a fade is its sweep), the
+    # names that ask for a movement, then the softer words of movement ("Cycles" among them),
+    # those without a module that moves by itself before those with one.
+    def sweep_priority(i):
+        words = recipes[i]['_words']
+        if 'fade' in recipes[i]['modules']:
+            return 0
+        if S.motion_of(words):
+            return 1
+        if 'cycles' in words or (S.wants_soft_motion(words) and not S.SELF_MOVING & set(recipes[i]['modules'])):
+            return 2
+        return 3 if S.wants_soft_motion(words) else 4
+    with_modules = [i for i in shuffled if recipes[i]['modules']]
+    wanted = sorted(with_modules, key=lambda i: (sweep_priority(i), carrier(recipes[i]) in S.SELF_MOVING))
+    swept = wanted[:SWEEP_COUNT - sum(bool(recipes[n - 1]['sweep']) for n in EXACT)]
+    assert all(sweep_priority(i) > 1 for i in wanted[len(swept):]), 'more named sweeps than the library holds'
+    for i in swept:
+        recipes[i]['sweep'] = sweep_plan(recipes[i])
+
+    # Refresh follow: every "Cycles" preset on all its modules, then the sweeps whose names ask
+    # for slow movement, on their swept modules, so that they move over the whole cycle.
     cycles = [i for i in free if 'cycles' in recipes[i]['_words'] and recipes[i]['modules']]
-    others = [i for i in free if i not in cycles and recipes[i]['modules'] and i + 1 not in SAME_VALUES]
     for i in cycles:
         recipes[i]['refreshFollow'] = list(recipes[i]['modules'])
-    for i in rng.sample(others, REFRESH_FOLLOW_COUNT - len(cycles)):
-        recipes[i]['refreshFollow'] = [rng.choice(recipes[i]['modules'])]
-
-    # Sweeps: what the names ask for, trimmed or topped up to the library's count.
-    for i in free:
-        recipes[i]['sweep'] = recipes[i]['sweep'] and bool(recipes[i]['modules'])
-    have = sum(r['sweep'] for r in recipes)
-    candidates = [i for i in free if recipes[i]['modules'] and not recipes[i]['sweep']]
-    named_sweeps = [i for i in free if recipes[i]['sweep']]
-    if have < SWEEP_COUNT:
-        for i in rng.sample(candidates, SWEEP_COUNT - have):
-            recipes[i]['sweep'] = True
-    elif have > SWEEP_COUNT:
-        for i in rng.sample(named_sweeps, have - SWEEP_COUNT):
-            recipes[i]['sweep'] = False
+    def quickness(i):
+        words = set(recipes[i]['_words'])
+        return len(words & S.QUICK_WORDS) - len(words & S.SLOW_WORDS)
+    slow = sorted((i for i in swept if i not in cycles), key=quickness)
+    for i in slow[:REFRESH_FOLLOW_COUNT - len(cycles)]:
+        recipes[i]['refreshFollow'] = sorted(recipes[i]['sweep'])
 
     # Pages: the hand-made first 110 show their first module's page; the library's counts
     # are then met by moving presets between pages, preferring those with a module there.

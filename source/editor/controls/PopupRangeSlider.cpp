@@ -117,6 +117,13 @@ void PopupRangeSlider::mouseEnter (const juce::MouseEvent& e)
 
 void PopupRangeSlider::mouseDown (const juce::MouseEvent& e)
 {
+    // A second press of a double click drops the click before it: the double click resets.
+    // Any other press comes after a finished click, which is handed over first.
+    if (e.getNumberOfClicks() >= 2)
+        stopTimer();
+    else
+        commitPendingClick();
+
     altHeld = altIn (e);
     rangeDragging = altHeld;
     showRange = altHeld;
@@ -151,25 +158,44 @@ void PopupRangeSlider::mouseDrag (const juce::MouseEvent& e)
 
 void PopupRangeSlider::mouseUp (const juce::MouseEvent& e)
 {
-    if (! rangeDragging)
-    {
-        if (! altIn (e))
-        {
-            showRange = false;
-            repaint();
-        }
-        altHeld = false;
-    }
+    altHeld = false;
     rangeDragging = false;
 
-    if (onDragEnd)
-        onDragEnd();
+    // What the thumbs now hold is what the parameters will hold: the sweep shows whenever it
+    // plays, also after a click that left the value where it was.
+    showRange = std::abs (rangeValue - getMinValue()) > 0.001;
+    repaint();
+
+    if (e.getNumberOfClicks() >= 2)
+        return; // the double click that follows resets both
+    if (e.mouseWasDraggedSinceMouseDown())
+    {
+        if (onDragEnd)
+            onDragEnd();
+        return;
+    }
+    startTimer (juce::MouseEvent::getDoubleClickTimeout());
 }
 
 void PopupRangeSlider::mouseDoubleClick (const juce::MouseEvent&)
 {
+    stopTimer();
     if (onDoubleClick)
         onDoubleClick();
+}
+
+void PopupRangeSlider::commitPendingClick()
+{
+    if (! isTimerRunning())
+        return;
+    stopTimer();
+    if (onDragEnd)
+        onDragEnd();
+}
+
+void PopupRangeSlider::timerCallback()
+{
+    commitPendingClick();
 }
 
 void PopupRangeSlider::paint (juce::Graphics& g)

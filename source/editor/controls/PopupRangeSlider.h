@@ -10,9 +10,14 @@
 //
 // A press puts the value under the pointer; a plain drag moves the value and brings the Range
 // along; a drag with Alt (held at the press or pressed during it) moves only the Range. The
-// thumbs move silently while the mouse is down; the release hands the result over once, through
-// onDragEnd, so a host records one gesture per parameter. A double click calls onDoubleClick.
-class PopupRangeSlider : public juce::Slider
+// thumbs move silently while the mouse is down; the release of a drag hands the result over
+// once, through onDragEnd, so a host records one gesture per parameter. A double click calls
+// onDoubleClick, and writes nothing else: the result of a click (a press that did not drag) is
+// handed over only when the double-click time has passed without a second press, so a host
+// recording automation never sees the click position of a double click. After a release the
+// Range shows exactly when it differs from the value.
+class PopupRangeSlider : public juce::Slider,
+                         private juce::Timer
 {
 public:
     PopupRangeSlider();
@@ -28,6 +33,10 @@ public:
 
     std::function<void()> onDoubleClick;
 
+    // Hands over a click still waiting for the double-click time, at once; nothing otherwise.
+    void commitPendingClick();
+    bool hasPendingClick() const noexcept { return isTimerRunning(); }
+
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
@@ -39,6 +48,7 @@ private:
     // The value under the pointer: 10 pixels of margin at each end of the travel.
     double valueAt (const juce::MouseEvent&);
     void setThumbs (double minimum, double maximum);
+    void timerCallback() override;
 
     bool altHeld = false;
     bool showRange = false;

@@ -42,6 +42,9 @@ RangeSliderParameterAttachment::~RangeSliderParameterAttachment()
     if (! isBound())
         return;
 
+    // A click the knob still holds back for the double-click time is the user's last word.
+    slider->commitPendingClick();
+
     // The tree calls its listeners under a lock, so once removed no call is still running.
     parameters->removeParameterListener (paramId, this);
     parameters->removeParameterListener (rangeParamId, this);
@@ -52,7 +55,8 @@ RangeSliderParameterAttachment::~RangeSliderParameterAttachment()
 
 void RangeSliderParameterAttachment::syncFromParameters()
 {
-    if (! isBound() || updating)
+    // A click the knob holds back is about to be written: it is the newer word.
+    if (! isBound() || updating || slider->hasPendingClick())
         return;
     const juce::ScopedValueSetter<bool> busy (updating, true);
     slider->setValueAndRange (realValue (*parameter), realValue (*rangeParameter));

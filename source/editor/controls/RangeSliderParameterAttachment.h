@@ -4,9 +4,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include "PopupRangeSlider.h"
 
-// Binds a PopupRangeSlider to a parameter and its Range twin. The knob writes both at the
-// release of a drag, each as one change gesture, and puts both back to their defaults on a
-// double click.
+// Binds a PopupRangeSlider to a parameter and its Range twin. The knob writes both when it
+// hands its result over (the release of a drag, or a click once the double-click time has
+// passed), each as one change gesture, and puts both back to their defaults on a double click.
 //
 // Parameter changes may arrive on any thread, the audio thread included: parameterChanged only
 // raises a flag. The popup's timer takes the flag on the message thread and syncs the knob, so

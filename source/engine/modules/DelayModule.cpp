@@ -39,6 +39,7 @@ void DelayModule::reset()
         line.reset();
     lastDelayed = {};
     lineDelay = { -1.0f, -1.0f };
+    lastTimeMs = -1.0f; // the same time is another number of samples at another rate
 }
 
 void DelayModule::setDelay (Line& line, float& current, float samples) noexcept

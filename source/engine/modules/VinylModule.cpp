@@ -12,6 +12,12 @@ VinylModule::VinylModule()
     runtimeRandom.seed ((std::uint32_t) random.nextInt());
 }
 
+void VinylModule::seedNoise (std::uint32_t seed) noexcept
+{
+    random.setSeed ((juce::int64) seed);
+    runtimeRandom.seed ((std::uint32_t) random.nextInt());
+}
+
 void VinylModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     if (spec.maximumBlockSize == 0 || spec.numChannels == 0)

@@ -27,6 +27,9 @@ public:
 
     const EdgeRamp& getRamp() const noexcept { return ramp; }
 
+    // Restarts the noise from a seed in place of the clock, so two instances can draw alike.
+    void seedNoise (std::uint32_t seed) noexcept;
+
 private:
     // This channel's half of the noise pair of the frame at frameIndex within the host block.
     float noiseFor (int channel, int frameIndex, float a) noexcept;

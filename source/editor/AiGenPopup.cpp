@@ -1,29 +1,14 @@
 #include "AiGenPopup.h"
-#include "../editor/PLTrellionAudioProcessorEditor.h"
-#include "../editor/SkinImages.h"
+#include "PopupFrame.h"
+#include "SkinImages.h"
 
-namespace
-{
-// Child bounds in the 800 x 600 design.
-constexpr int closeBounds[] { 600, 125, 25, 25 };
-constexpr int descriptionBounds[] { 175, 180, 450, 150 };
-constexpr int generateBounds[] { 340, 345, 120, 30 };
-constexpr int statusBounds[] { 250, 350, 300, 30 };
-constexpr int resultBounds[] { 175, 385, 450, 100 };
+namespace L = DesignLayout;
 
-juce::Rectangle<int> scaled (const int (&box)[4], float s)
-{
-    // Truncated toward zero, not rounded.
-    return { (int) ((float) box[0] * s), (int) ((float) box[1] * s), (int) ((float) box[2] * s), (int) ((float) box[3] * s) };
-}
-} // namespace
-
-AiGenPopup::AiGenPopup (PLTrellionAudioProcessorEditor* owner)
-    : editor (owner),
-      applier (owner->getParameters()),
+AiGenPopup::AiGenPopup (PopupHost& popupHost, juce::AudioProcessorValueTreeState& parameters)
+    : host (popupHost),
+      applier (parameters),
       launchThread ([] (std::function<void()> body) { return std::thread (std::move (body)); })
 {
-    jassert (editor != nullptr);
     backgroundImage = SkinImages::getAiGenPopupBackground();
 
     closeButton.setComponentID ("aiGenCloseButton");
@@ -42,6 +27,7 @@ AiGenPopup::AiGenPopup (PLTrellionAudioProcessorEditor* owner)
     descriptionEditor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xffffffff));
     descriptionEditor.setColour (juce::TextEditor::textColourId, juce::Colour (0xff000000));
     descriptionEditor.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff000000));
+    descriptionEditor.setInputRestrictions (maxDescriptionLength);
     descriptionEditor.setText (initialText, juce::dontSendNotification);
     addAndMakeVisible (descriptionEditor);
 
@@ -75,8 +61,10 @@ AiGenPopup::AiGenPopup (PLTrellionAudioProcessorEditor* owner)
 AiGenPopup::~AiGenPopup()
 {
     stopTimer();
-    // The worker sets parameters of the editor's tree and uses the generator: it must be done
-    // before either goes. A generation takes milliseconds, so waiting is short.
+    // The worker uses the generator and sets parameters: it must be done before the popup goes.
+    // Called off, it ends within one keyword's search, so the host's message thread waits
+    // for milliseconds at most.
+    cancelRequested.store (true);
     joinWorker();
 }
 
@@ -94,12 +82,12 @@ void AiGenPopup::setThreadLauncher (ThreadLauncher launcher)
 //==============================================================================
 void AiGenPopup::resized()
 {
-    const auto s = juce::jmin ((float) getWidth() / 800.0f, (float) getHeight() / 600.0f);
-    closeButton.setBounds (scaled (closeBounds, s));
-    descriptionEditor.setBounds (scaled (descriptionBounds, s));
-    generateButton.setBounds (scaled (generateBounds, s));
-    statusLabel.setBounds (scaled (statusBounds, s));
-    resultLabel.setBounds (scaled (resultBounds, s));
+    const PopupFrame frame (getWidth(), getHeight());
+    closeButton.setBounds (frame.place (L::aiGenPopupCloseButton));
+    descriptionEditor.setBounds (frame.place (L::aiGenPopupDescription));
+    generateButton.setBounds (frame.place (L::aiGenPopupGenerateButton));
+    statusLabel.setBounds (frame.place (L::aiGenPopupStatus));
+    resultLabel.setBounds (frame.place (L::aiGenPopupResult));
     for (auto* c : { (juce::Component*) backgroundComponent.get(), (juce::Component*) blocker.get() })
         if (c != nullptr)
             c->setBounds (getLocalBounds());
@@ -130,7 +118,7 @@ void AiGenPopup::showPopup()
     descriptionEditor.setWantsKeyboardFocus (true);
     descriptionEditor.setPopupMenuEnabled (true);
 
-    editor->hideMainControls();
+    host.popupOpened (*this);
 
     setVisible (true);
     toFront (false);
@@ -152,10 +140,9 @@ void AiGenPopup::hidePopup()
                      (juce::Component*) &resultLabel, (juce::Component*) &statusLabel })
         c->setVisible (false);
 
-    editor->showMainControls();
-
     setVisible (false);
     repaint();
+    host.popupClosed (*this);
 }
 
 //==============================================================================
@@ -208,7 +195,9 @@ void AiGenPopup::runGeneration (const juce::String& description)
     // Nothing may escape the thread: a failure is reported like any other outcome.
     try
     {
-        const auto text = generator.generatePresetText (description);
+        const auto text = generator.generatePresetText (description, cancelRequested);
+        if (cancelRequested.load())
+            return;
         resultMessage = applier.applyGeneratedText (text);
     }
     catch (...)

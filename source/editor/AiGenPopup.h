@@ -5,24 +5,29 @@
 #include <memory>
 #include <thread>
 #include <juce_gui_basics/juce_gui_basics.h>
-#include "../editor/controls/PopupBlocker.h"
-#include "PresetTextApplier.h"
-#include "PresetTextGenerator.h"
-
-class PLTrellionAudioProcessorEditor;
+#include "PopupHost.h"
+#include "controls/PopupBlocker.h"
+#include "../aigen/PresetTextApplier.h"
+#include "../aigen/PresetTextGenerator.h"
 
 // The AI GEN overlay: a description box and a Generate button over the popup picture. Generate
 // runs the matching, drawing and applying on a worker thread; a 16 ms timer picks up the posted
 // completion, shows the outcome and closes the popup.
 //
-// The worker uses the popup's generator and the editor's parameter tree, so the popup keeps it
-// joinable and joins it before anything it uses goes away; everything posted back to the
-// message thread holds a SafePointer. Closing the popup does not stop a generation.
+// The worker uses the popup's generator and the parameter tree, so the popup keeps it joinable
+// and joins it before anything it uses goes away; everything posted back to the message thread
+// holds a SafePointer. Closing the popup does not stop a generation, closing the window does:
+// the destructor calls it off, and the worker, which looks at that between one keyword's search
+// and the next and once more before it applies anything, ends within one search, having set
+// nothing. The description box holds at most maxDescriptionLength characters, which bounds the
+// search too.
+//
+// The children lie on the picture, which is centred in a window that is not 4:3 (PopupFrame).
 class AiGenPopup : public juce::Component,
                    private juce::Timer
 {
 public:
-    explicit AiGenPopup (PLTrellionAudioProcessorEditor* owner);
+    AiGenPopup (PopupHost& host, juce::AudioProcessorValueTreeState& parameters);
     ~AiGenPopup() override;
 
     void paint (juce::Graphics&) override {}
@@ -41,6 +46,7 @@ public:
     void setThreadLauncher (ThreadLauncher);
 
     static constexpr int timerIntervalMs = 16;
+    static constexpr int maxDescriptionLength = 2000;
     static constexpr const char* initialText = "Enter your sound description...";
     static constexpr const char* failedToStartText = "Could not start the generation";
     static constexpr const char* failedText = "Generation failed. Parameters may be partly set.";
@@ -54,7 +60,7 @@ private:
     void setGenerateIdle();
     void joinWorker();
 
-    PLTrellionAudioProcessorEditor* editor;
+    PopupHost& host;
     juce::Image backgroundImage;
     std::unique_ptr<juce::ImageComponent> backgroundComponent;
     std::unique_ptr<PopupBlocker> blocker;
@@ -67,6 +73,7 @@ private:
     std::atomic<bool> resultReady { false };
     std::atomic<bool> isGenerating { false };
     std::atomic<bool> generationFailed { false };
+    std::atomic<bool> cancelRequested { false };
     juce::String resultMessage;
 
     PresetTextGenerator generator;
