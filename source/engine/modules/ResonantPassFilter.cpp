@@ -120,11 +120,16 @@ void ResonantPassFilter::designCascade (Cascade& cascade, float f, float q, int 
     }
 }
 
-float ResonantPassFilter::processCascade (float x, int channel) noexcept
+float ResonantPassFilter::runCascade (float x, int channel) noexcept
 {
     for (auto& stage : cascades[(size_t) (channel & 1)])
         x = stage.processSample (x);
-    return softClip (x);
+    return x;
+}
+
+float ResonantPassFilter::processCascade (float x, int channel) noexcept
+{
+    return softClip (runCascade (x, channel));
 }
 
 void ResonantPassFilter::step (float freq, float q, int slope) noexcept
@@ -160,16 +165,21 @@ void ResonantPassFilter::processStretch (const float* const* xin, float* const* 
 {
     if (freq.sweeps || q.sweeps || ! restsAt (freq.value, q.value))
     {
+        // Each call steps the shared smoothers and may redesign, so the samples go one by one.
         for (int k = 0; k < count; ++k)
             for (int c = 0; c < numChannels; ++c)
-                wet[c][k] = processWet (xin[c][k], firstChannel + c, freq.at (p[k]), q.at (p[k]), slope);
-        return;
+            {
+                step (freq.at (p[k]), q.at (p[k]), slope);
+                wet[c][k] = runCascade (xin[c][k], firstChannel + c);
+            }
     }
-
-    // One design for the whole stretch, and both cascades share it.
-    step (freq.value, q.value, slope);
-    Cascade* lanes[2] = { &cascades[(size_t) (firstChannel & 1)], &cascades[(size_t) ((firstChannel + 1) & 1)] };
-    BiquadStage::processCascadeLanes (lanes, numChannels, xin, wet, count);
+    else
+    {
+        // One design for the whole stretch, and both cascades share it.
+        step (freq.value, q.value, slope);
+        Cascade* lanes[2] = { &cascades[(size_t) (firstChannel & 1)], &cascades[(size_t) ((firstChannel + 1) & 1)] };
+        BiquadStage::processCascadeLanes (lanes, numChannels, xin, wet, count);
+    }
     for (int c = 0; c < numChannels; ++c)
         for (int k = 0; k < count; ++k)
             wet[c][k] = softClip (wet[c][k]);

@@ -50,6 +50,8 @@ private:
     // One smoother step toward the knobs, with a redesign when Freq, Q or Slope moved.
     void step (float freq, float q, int slope) noexcept;
     bool restsAt (float freq, float q) const noexcept;
+    // x through the channel's cascade, before the clipper.
+    float runCascade (float x, int channel) noexcept;
     // The effect over a stretch of samples of the run's channels (mix on throughout).
     void processStretch (const float* const* xin, float* const* wet, int numChannels, int firstChannel, int count,
                          const float* p, const Knob& freq, const Knob& q, int slope) noexcept;
