@@ -1,12 +1,16 @@
-// Our reverb, compressor, limiter, chorus and phaser modules beside JUCE's nearest processors, each fed the same
-// second of stereo 48 kHz noise in 512-sample blocks. "realtime" is how many times faster than
+// Our reverb, compressor, limiter, chorus, flanger, vibrato and phaser modules beside JUCE's nearest
+// processors (dsp::Chorus set up as a flanger and as a vibrato, as its documentation suggests, for
+// the two without a JUCE processor of their own), each fed the same second of stereo 48 kHz noise
+// in 512-sample blocks. "realtime" is how many times faster than
 // real time one core runs the processor alone; compare the pairs' figures for the cost ratio.
 #include <benchmark/benchmark.h>
 #include "engine/modules/ChorusModule.h"
 #include "engine/modules/CompressorModule.h"
+#include "engine/modules/FlangerModule.h"
 #include "engine/modules/LimiterModule.h"
 #include "engine/modules/PhaserModule.h"
 #include "engine/modules/ReverbModule.h"
+#include "engine/modules/VibratoModule.h"
 
 namespace
 {
@@ -140,22 +144,26 @@ void juceLimiter (benchmark::State& state)
         limiter.process (juce::dsp::ProcessContextReplacing<float> (block));
     });
 }
-void ourChorus (benchmark::State& state)
+// One of our chain modules with the given knobs, each standing still.
+template <typename Module>
+void timeModule (benchmark::State& state, std::initializer_list<std::pair<int, float>> knobs)
 {
-    auto chorus = std::make_unique<ChorusModule>();
-    setKnob (chorus->frame, ParamIndex::chorusMix, 50.0f);
-    setKnob (chorus->frame, ParamIndex::chorusDepth, 30.0f);
-    setKnob (chorus->frame, ParamIndex::chorusRate, 0.6f);
-    chorus->prepare (stereoSpec);
-    timeBlocks (state, [&] (juce::AudioBuffer<float>& b) { runPerSample (*chorus, b); });
+    auto module = std::make_unique<Module>();
+    for (const auto& [index, value] : knobs)
+        setKnob (module->frame, index, value);
+    module->prepare (stereoSpec);
+    timeBlocks (state, [&] (juce::AudioBuffer<float>& b) { runPerSample (*module, b); });
 }
 
-void juceChorus (benchmark::State& state)
+// dsp::Chorus; 7 ms and no feedback are its own defaults.
+void timeJuceChorus (benchmark::State& state, float mix, float depth, float rate, float centreDelayMs = 7.0f, float feedback = 0.0f)
 {
     juce::dsp::Chorus<float> chorus;
-    chorus.setMix (0.5f);
-    chorus.setDepth (0.3f);
-    chorus.setRate (0.6f);
+    chorus.setMix (mix);
+    chorus.setDepth (depth);
+    chorus.setRate (rate);
+    chorus.setCentreDelay (centreDelayMs);
+    chorus.setFeedback (feedback);
     chorus.prepare (stereoSpec);
     timeBlocks (state, [&] (juce::AudioBuffer<float>& b)
     {
@@ -163,6 +171,30 @@ void juceChorus (benchmark::State& state)
         chorus.process (juce::dsp::ProcessContextReplacing<float> (block));
     });
 }
+
+void ourChorus (benchmark::State& state)
+{
+    timeModule<ChorusModule> (state, { { ParamIndex::chorusMix, 50.0f }, { ParamIndex::chorusDepth, 30.0f }, { ParamIndex::chorusRate, 0.6f } });
+}
+
+void juceChorus (benchmark::State& state) { timeJuceChorus (state, 0.5f, 0.3f, 0.6f); }
+
+void ourFlanger (benchmark::State& state)
+{
+    timeModule<FlangerModule> (state, { { ParamIndex::flangerMix, 50.0f }, { ParamIndex::flangerDepth, 25.0f }, { ParamIndex::flangerRate, 1.0f },
+                                        { ParamIndex::flangerFeedback, 0.5f } });
+}
+
+// A short centre delay and plenty of feedback.
+void juceChorusAsFlanger (benchmark::State& state) { timeJuceChorus (state, 0.5f, 0.25f, 1.0f, 5.05f, 0.5f); }
+
+void ourVibrato (benchmark::State& state)
+{
+    timeModule<VibratoModule> (state, { { ParamIndex::vibratoMix, 100.0f }, { ParamIndex::vibratoDepth, 50.0f }, { ParamIndex::vibratoRate, 1.0f } });
+}
+
+// The delayed signal alone: mix 1, no feedback.
+void juceChorusAsVibrato (benchmark::State& state) { timeJuceChorus (state, 1.0f, 0.5f, 1.0f, 12.5f); }
 
 void ourPhaser (benchmark::State& state)
 {
@@ -199,5 +231,9 @@ BENCHMARK (ourLimiter)->Unit (benchmark::kMillisecond);
 BENCHMARK (juceLimiter)->Unit (benchmark::kMillisecond);
 BENCHMARK (ourChorus)->Unit (benchmark::kMillisecond);
 BENCHMARK (juceChorus)->Unit (benchmark::kMillisecond);
+BENCHMARK (ourFlanger)->Unit (benchmark::kMillisecond);
+BENCHMARK (juceChorusAsFlanger)->Unit (benchmark::kMillisecond);
+BENCHMARK (ourVibrato)->Unit (benchmark::kMillisecond);
+BENCHMARK (juceChorusAsVibrato)->Unit (benchmark::kMillisecond);
 BENCHMARK (ourPhaser)->Unit (benchmark::kMillisecond);
 BENCHMARK (jucePhaser)->Unit (benchmark::kMillisecond);

@@ -66,3 +66,22 @@ TEST (ChorusModule, VoiceGainsByPreparation)
         EXPECT_EQ (stereo->getVoiceGain (1, v), right[v]);
     }
 }
+
+// The two channels' LFOs step together and share their sines; once a stretch of mono calls has
+// moved the left ahead, stereo runs must give each channel its own phases again, as sample by
+// sample does.
+TEST (ChorusModule, ChannelsWhoseLfosDriftApartKeepTheirOwnPhases)
+{
+    auto whole = makeChorus (80.0f, 48000.0, 2), single = makeChorus (80.0f, 48000.0, 2);
+    const auto left = sine (440.0, 48000.0, 6000, 0.5f), right = sine (660.0, 48000.0, 6000, 0.5f);
+    const SlicePosition steady = ModuleRunner::steady;
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ (processOneSample (*whole, left[(size_t) i], 0, steady), processOneSample (*single, left[(size_t) i], 0, steady));
+
+    std::vector<std::vector<float>> stereo { { left.begin() + 1000, left.end() }, { right.begin() + 1000, right.end() } };
+    const auto input = stereo;
+    ModuleRunner::run (*whole, stereo);
+    for (size_t i = 0; i < input[0].size(); ++i)
+        for (int c = 0; c < 2; ++c)
+            ASSERT_EQ (stereo[(size_t) c][i], processOneSample (*single, input[(size_t) c][i], c, steady)) << "channel " << c << " sample " << i;
+}

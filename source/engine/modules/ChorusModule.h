@@ -40,7 +40,16 @@ private:
         float smoothingState = 0.0f, smoothingCoefficient = 0.0f;
     };
 
-    float processChannel (Channel& ch, float xin, float modulationSamples, float rate) noexcept;
+    // The knobs as read for a run, and whether its delays keep clear of the samples a span
+    // writes ahead of each read.
+    struct RunSettings
+    {
+        Knob depth, rate;
+        float fullModulation = 0.0f; // samples of delay swing at Depth 100
+        bool writeSpanFirst = false;
+    };
+
+    void processSpan (const EffectSpan& span, const RunSettings& settings) noexcept;
 
     int numChannels = 2;
     std::array<Channel, 2> channels;

@@ -121,64 +121,136 @@ void CompressorModule::configureRelease (float releaseMs) noexcept
     releaseStep = fromDecibels (5.0f / (releaseMs * frame.sampleRate * 0.001f));
 }
 
-float CompressorModule::compress (float xin, int c, float releaseMs) noexcept
+float CompressorModule::staticGain (float a) const noexcept
 {
-    auto& d = detectors[(size_t) c];
+    return a < 0.0001f || a < thresholdGain ? 1.0f : reductionAbove (a);
+}
 
-    const float a = std::abs (xin);
-    const float s = a < 0.0001f || a < thresholdGain ? 1.0f : reductionAbove (a);
+float CompressorModule::riseRate (float s) const noexcept
+{
+    // Reduction is given back at no less than 2 dB per detector time constant:
+    // 10^(max (2, -20 log10 s) detectorRate / 20) - 1, the power written on s.
+    return s < twoDecibelsDown ? std::pow (s, -detectorRate) - 1.0f : minimumRise;
+}
 
-    // First stage: reduction is taken at once, and given back at no less than 2 dB per detector
-    // time constant: 10^(max (2, -20 log10 s) detectorRate / 20) - 1, the power written on s.
-    float p = d.staticGainSmoothed;
+float CompressorModule::stepStatic (float p, float s) const noexcept
+{
+    // Reduction is taken at once.
     if (s > p)
-        p += (s - p) * (s < twoDecibelsDown ? std::pow (s, -detectorRate) - 1.0f : minimumRise);
+        p += (s - p) * riseRate (s);
     else
         p = s;
-    p = finiteOr (std::min (p, 1.0f), 1.0f);
-    d.staticGainSmoothed = p;
+    return finiteOr (std::min (p, 1.0f), 1.0f);
+}
 
-    const float target = d.target (p, [] (float v) { return gainAsin (v) * twoOverPi; });
-
-    // Second stage, on the warped scale: a slow rise of 5 dB per release time, and a fall that is
-    // quicker the further the gain stood above its target since the fall began. The distance
+float CompressorModule::stepWarped (Detector& d, float w, float target) noexcept
+{
+    // On the warped scale: a slow rise of 5 dB per release time, and a fall that is quicker the
+    // further the gain stood above its target since the fall began. The distance
     // 20 log10 (w / target) is below 0 exactly when w is below the target (or both are 0).
-    float w = d.warpedGain;
     const bool below = target > 0.0f ? ! (w >= target) : ! (w > 0.0f);
     if (below)
     {
-        configureRelease (releaseMs);
         d.attackPeakDb = -1.0f;
-        w = std::min (w * releaseStep, 1.0f);
+        return std::min (w * releaseStep, 1.0f);
     }
-    else
-    {
-        // The distance in dB is only needed when it could be a new peak.
-        if (d.attackPeakDb == -1.0f || w > d.attackPeakRatio * target)
-        {
-            const float distance = finiteOr (toDecibels (w / target), 1.0f);
-            if (d.attackPeakDb == -1.0f || distance > d.attackPeakDb)
-            {
-                d.attackPeakDb = distance;
-                d.attackPeakRatio = fromDecibels (distance);
-            }
-        }
-        const float f = d.attackStep (d.attackPeakDb, [this] (float peak)
-                                      { return 1.0f - std::pow (0.25f / std::max (0.5f, peak), attackExponent); });
-        w += (target - w) * f;
-    }
-    d.warpedGain = w;
 
+    // The distance in dB is only needed when it could be a new peak.
+    if (d.attackPeakDb == -1.0f || w > d.attackPeakRatio * target)
+    {
+        const float distance = finiteOr (toDecibels (w / target), 1.0f);
+        if (d.attackPeakDb == -1.0f || distance > d.attackPeakDb)
+        {
+            d.attackPeakDb = distance;
+            d.attackPeakRatio = fromDecibels (distance);
+        }
+    }
+    const float f = d.attackStep (d.attackPeakDb, [this] (float peak)
+                                  { return 1.0f - std::pow (0.25f / std::max (0.5f, peak), attackExponent); });
+    return w + (target - w) * f;
+}
+
+float CompressorModule::compress (float xin, int c, float releaseMs) noexcept
+{
+    auto& d = detectors[(size_t) c];
+    configureRelease (releaseMs);
+
+    const float s = staticGain (std::abs (xin));
+    const float p = d.staticGainSmoothed = stepStatic (d.staticGainSmoothed, s);
+    const float target = d.target (p, [] (float v) { return gainAsin (v) * twoOverPi; });
+    const float w = d.warpedGain = stepWarped (d, d.warpedGain, target);
     return d.gain (w, [] (float v) { return fastSine (v * halfPi); });
+}
+
+template <size_t numChannels>
+void CompressorModule::compressSpan (const EffectSpan& span) noexcept
+{
+    // Channels above 1 share the second detector; a span here never holds two of them.
+    Detector* d[numChannels];
+    for (size_t g = 0; g < numChannels; ++g)
+        d[g] = &detectors[(size_t) juce::jlimit (0, 1, span.firstChannel + (int) g)];
+
+    constexpr int maxCount = EffectSpan::maxSamples;
+    const int count = span.count;
+    float s[numChannels][maxCount], stage[numChannels][maxCount];
+
+    for (size_t g = 0; g < numChannels; ++g)
+        for (int k = 0; k < count; ++k)
+            s[g][k] = staticGain (std::abs (span.xin[g][k]));
+    // The recurrences take the channels side by side, so their latencies overlap.
+    float p[numChannels];
+    for (size_t g = 0; g < numChannels; ++g)
+        p[g] = d[g]->staticGainSmoothed;
+    for (int k = 0; k < count; ++k)
+        for (size_t g = 0; g < numChannels; ++g)
+            stage[g][k] = p[g] = stepStatic (p[g], s[g][k]);
+    for (size_t g = 0; g < numChannels; ++g)
+        d[g]->staticGainSmoothed = p[g];
+
+    for (size_t g = 0; g < numChannels; ++g)
+        for (int k = 0; k < count; ++k)
+            stage[g][k] = gainAsin (stage[g][k]) * twoOverPi;
+
+    float w[numChannels];
+    for (size_t g = 0; g < numChannels; ++g)
+        w[g] = d[g]->warpedGain;
+    for (int k = 0; k < count; ++k)
+        for (size_t g = 0; g < numChannels; ++g)
+            stage[g][k] = w[g] = stepWarped (*d[g], w[g], stage[g][k]);
+    for (size_t g = 0; g < numChannels; ++g)
+        d[g]->warpedGain = w[g];
+
+    // The warped gain stays within 0..1, where the sine needs no folding.
+    for (size_t g = 0; g < numChannels; ++g)
+        for (int k = 0; k < count; ++k)
+            span.wet[g][k] = fastSineUnfolded (stage[g][k] * halfPi) * makeupGain * span.xin[g][k];
 }
 
 void CompressorModule::process (const ModuleRun& run) noexcept
 {
     const Knob threshold = frame.knob (thresholdSlot), ratio = frame.knob (ratioSlot), attack = frame.knob (attackSlot),
                release = frame.knob (releaseSlot);
+    const bool ownKnobsSweep = threshold.sweeps || ratio.sweeps || attack.sweeps || release.sweeps;
+    // Channels above 1 share the second detector, sample by sample.
+    const bool ownDetectors = run.numChannels == 1 || run.firstChannel + run.numChannels <= 2;
+
+    if (! ownKnobsSweep && ownDetectors)
+    {
+        configure (attack.value, ratio.value, threshold.value);
+        configureRelease (release.value);
+        frame.processRunInSpans<MixLaw::gainedCrossfade> (run, false, [this] (const EffectSpan& span) noexcept
+        {
+            if (span.numChannels == 2)
+                compressSpan<2> (span);
+            else
+                compressSpan<1> (span);
+        });
+        return;
+    }
+
     // The curve and the constants follow every sweep sample by sample; configure only works
     // when one of them moved.
-    frame.processRun<MixLaw::gainedCrossfade> (run, threshold.sweeps || ratio.sweeps || attack.sweeps || release.sweeps,
+    frame.processRun<MixLaw::gainedCrossfade> (run, ownKnobsSweep,
                                                [&] (float xin, int channel, int, float p) noexcept
                                                {
                                                    configure (attack.at (p), ratio.at (p), threshold.at (p));

@@ -50,12 +50,25 @@ private:
     struct Detector
     {
         float staticGainSmoothed = 1.0f, warpedGain = 1.0f, attackPeakDb = -1.0f, attackPeakRatio = 0.0f;
-        Memo target, level, gain, attackStep;
+        Memo target, gain, attackStep;
     };
 
     float compress (float xin, int c, float releaseMs) noexcept;
+    // The same detector over a span whose knobs stand still, in stages: only the two smoothing
+    // recurrences go sample by sample, the static curve, the asin and the sine run in loops of
+    // their own.
+    template <size_t numChannels>
+    void compressSpan (const EffectSpan& span) noexcept;
+    // computeGain (a) / a for the level of a sample: 1 below the threshold (and for near silence).
+    float staticGain (float a) const noexcept;
     // computeGain (a) / a for a level at or above the threshold.
     float reductionAbove (float a) const noexcept;
+    // The first stage's rate toward a static gain s above its smoothed value.
+    float riseRate (float s) const noexcept;
+    // One step of the first stage from p toward the static gain s.
+    float stepStatic (float p, float s) const noexcept;
+    // One step of the second stage from w toward target; gives the new warped gain.
+    float stepWarped (Detector& d, float w, float target) noexcept;
     void configureRelease (float releaseMs) noexcept;
 
     std::array<Detector, 2> detectors;

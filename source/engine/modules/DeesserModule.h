@@ -37,6 +37,15 @@ private:
     };
 
     float processChannel (DeesserChannel& ch, int c, float xin, float freqTarget, float thresholdTarget) noexcept;
+    // The channel block a channel index uses: higher channels share the last one.
+    int blockOf (int channel) const noexcept { return juce::jlimit (0, numChannels - 1, channel); }
+    // True when channel c's smoothers rest at the knobs' values, so they give them at every sample.
+    bool settled (int c, float freq, float threshold) const noexcept;
+    // The same as processChannel sample by sample, over a span whose smoothers are settled: the
+    // crossover and the envelope are the only recurrences, both channels side by side; the gain
+    // law runs in a loop of its own.
+    template <size_t spanChannels>
+    void processSettledSpan (const EffectSpan& span, float freq, float threshold) noexcept;
 
     int numChannels = 0;
     std::array<DeesserChannel, 2> channels;

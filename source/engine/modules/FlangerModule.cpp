@@ -36,25 +36,67 @@ void FlangerModule::reset()
     lfos[1].reset (juce::MathConstants<float>::pi);
 }
 
-float FlangerModule::processChannel (int c, float xin, float depth, float rate, float feedback) noexcept
+void FlangerModule::processSpan (const EffectSpan& span, const RunSettings& settings) noexcept
 {
-    auto& ch = channels[(size_t) c];
-    auto& lfo = lfos[(size_t) c];
-    lfo.setRate (rate);
-    const float s = lfo.next();
+    constexpr int mask = ringSize - 1;
+    constexpr int maxCount = EffectSpan::maxSamples;
+    const int n = span.count;
 
-    const float ms = juce::jlimit (0.1f, 10.0f, 5.05f + 4.95f * (depth / 100.0f) * s);
-    const float delay = ms / 1000.0f * frame.sampleRate;
+    float depths[maxCount], rates[maxCount], feedbacks[maxCount];
+    settings.depth.fill (depths, span.progress, n);
+    settings.feedback.fill (feedbacks, span.progress, n);
+    if (settings.rate.sweeps)
+        settings.rate.fill (rates, span.progress, n);
 
-    ch.samples[(size_t) ch.writeIndex] = xin + feedback * ch.feedbackSample;
-    ch.writeIndex = (ch.writeIndex + 1) & (ringSize - 1);
-    const float delayed = readBehind (ch.samples.data(), ringSize, ch.writeIndex, juce::jlimit (1.0f, (float) (ringSize - 1), delay));
+    float sines[maxCount], delays[maxCount];
+    RingTaps<maxCount> taps;
+    for (int row = 0; row < span.numChannels; ++row)
+    {
+        const int c = juce::jlimit (0, 1, span.firstChannel + row);
+        auto& ch = channels[(size_t) c];
+        auto& lfo = lfos[(size_t) c];
+        if (settings.rate.sweeps)
+        {
+            std::copy (rates, rates + n, sines);
+            lfo.nextSines (sines, sines, n);
+        }
+        else
+        {
+            lfo.setRate (settings.rate.value);
+            lfo.nextSines (sines, n);
+        }
 
-    const float y = delayed - ch.dcIn + 0.995f * ch.dcOut;
-    ch.dcIn = delayed;
-    ch.dcOut = y;
-    ch.feedbackSample = y;
-    return y;
+        // The delay of every sample, and where it reads: behind the write index it has advanced
+        // to, start + k + 1. Milliseconds and samples in loops of their own: fused, the compiler
+        // works the conversion out per clamp branch and the loop no longer vectorises.
+        for (int k = 0; k < n; ++k)
+            delays[k] = juce::jlimit (0.1f, 10.0f, 5.05f + 4.95f * (depths[k] / 100.0f) * sines[k]);
+        for (int k = 0; k < n; ++k)
+            delays[k] = juce::jlimit (1.0f, (float) (ringSize - 1), delays[k] / 1000.0f * frame.sampleRate);
+        const int start = ch.writeIndex;
+        taps.fill (0, n, delays, ringSize, (start + 1) & mask);
+
+        // The feedback recursion: each stored sample carries the previous output, which the
+        // shortest delays read back within a few samples.
+        float* ring = ch.samples.data();
+        const float* xin = span.xin[row];
+        float* wet = span.wet[row];
+        float feedbackSample = ch.feedbackSample, dcIn = ch.dcIn, dcOut = ch.dcOut;
+        for (int k = 0; k < n; ++k)
+        {
+            ring[(start + k) & mask] = xin[k] + feedbacks[k] * feedbackSample;
+            const float delayed = taps.read (ring, k);
+            const float y = delayed - dcIn + 0.995f * dcOut;
+            dcIn = delayed;
+            dcOut = y;
+            feedbackSample = y;
+            wet[k] = y;
+        }
+        ch.feedbackSample = feedbackSample;
+        ch.dcIn = dcIn;
+        ch.dcOut = dcOut;
+        ch.writeIndex = (start + n) & mask;
+    }
 }
 
 void FlangerModule::process (const ModuleRun& run) noexcept
@@ -62,10 +104,7 @@ void FlangerModule::process (const ModuleRun& run) noexcept
     if (channels[0].samples.empty())
         return;
 
-    const Knob depth = frame.knob (depthSlot), rate = frame.knob (rateSlot), feedback = frame.knob (feedbackSlot);
-    frame.processRun<MixLaw::addedWet> (run, depth.sweeps || rate.sweeps || feedback.sweeps,
-        [&] (float xin, int channel, int, float p) noexcept
-        {
-            return processChannel (juce::jlimit (0, 1, channel), xin, depth.at (p), rate.at (p), feedback.at (p));
-        });
+    const RunSettings settings { frame.knob (depthSlot), frame.knob (rateSlot), frame.knob (feedbackSlot) };
+    frame.processRunInSpans<MixLaw::addedWet> (run, settings.depth.sweeps || settings.rate.sweeps || settings.feedback.sweeps,
+        [this, &settings] (const EffectSpan& span) noexcept { processSpan (span, settings); });
 }

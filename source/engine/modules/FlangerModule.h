@@ -30,7 +30,12 @@ private:
         float dcIn = 0.0f, dcOut = 0.0f;
     };
 
-    float processChannel (int c, float xin, float depth, float rate, float feedback) noexcept;
+    struct RunSettings
+    {
+        Knob depth, rate, feedback;
+    };
+
+    void processSpan (const EffectSpan& span, const RunSettings& settings) noexcept;
 
     int numChannels = 2;
     std::array<Channel, 2> channels;

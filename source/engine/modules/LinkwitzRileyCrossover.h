@@ -4,7 +4,8 @@
 
 // A Linkwitz-Riley low band and high band at one cutoff, each a cascade of two state-variable
 // stages, with the arithmetic of JUCE's LinkwitzRileyFilter. Both bands share one design, so a
-// gliding cutoff costs one tan per sample instead of one per band.
+// gliding cutoff costs one tan per sample instead of one per band; and their first stages, fed
+// the same input from the same state, would stay equal, so one serves both.
 class LinkwitzRileyCrossover
 {
 public:
@@ -14,40 +15,35 @@ public:
         h = (float) (1.0 / (1.0 + r2 * g + g * g));
     }
 
-    void reset() noexcept { low = {}; high = {}; }
+    void reset() noexcept { first = {}; lowSecond = {}; highSecond = {}; }
 
     // The two bands of x, low then high.
     void process (float x, float& lowOut, float& highOut) noexcept
     {
-        lowOut = low.process<true> (x, g, h);
-        highOut = high.process<false> (x, g, h);
+        float low = 0.0f, high = 0.0f;
+        first.process (x, g, h, low, high);
+        float unused = 0.0f;
+        lowSecond.process (low, g, h, lowOut, unused);
+        highSecond.process (high, g, h, unused, highOut);
     }
 
 private:
     static constexpr float r2 = 1.41421356237309504880f;
 
-    struct Band
+    struct Stage
     {
-        float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
+        float s1 = 0.0f, s2 = 0.0f;
 
-        template <bool lowPass>
-        float process (float x, float g, float h) noexcept
+        void process (float x, float g, float h, float& low, float& high) noexcept
         {
-            const float yH = (x - (r2 + g) * s1 - s2) * h;
-            const float yB = g * yH + s1;
-            s1 = g * yH + yB;
-            const float yL = g * yB + s2;
-            s2 = g * yB + yL;
-
-            const float yH2 = ((lowPass ? yL : yH) - (r2 + g) * s3 - s4) * h;
-            const float yB2 = g * yH2 + s3;
-            s3 = g * yH2 + yB2;
-            const float yL2 = g * yB2 + s4;
-            s4 = g * yB2 + yL2;
-            return lowPass ? yL2 : yH2;
+            high = (x - (r2 + g) * s1 - s2) * h;
+            const float band = g * high + s1;
+            s1 = g * high + band;
+            low = g * band + s2;
+            s2 = g * band + low;
         }
     };
 
     float g = 0.0f, h = 1.0f;
-    Band low, high;
+    Stage first, lowSecond, highSecond;
 };

@@ -15,13 +15,16 @@ struct ModulationLfo
 
     void setRate (float hz) noexcept
     {
-        const float r = juce::jlimit (0.01f, 50.0f, hz);
+        const float r = limitRate (hz);
         if (r != lfoRate || increment == 0.0f)
         {
             lfoRate = r;
-            increment = lfoRate * juce::MathConstants<float>::twoPi / sampleRate;
+            increment = incrementOf (r);
         }
     }
+
+    static float limitRate (float hz) noexcept { return juce::jlimit (0.01f, 50.0f, hz); }
+    float incrementOf (float limitedHz) const noexcept { return limitedHz * juce::MathConstants<float>::twoPi / sampleRate; }
 
     void reset (float startPhase) noexcept
     {
@@ -39,9 +42,11 @@ struct ModulationLfo
         return lastSine;
     }
 
-    void advance() noexcept
+    void advance() noexcept { advanceBy (increment); }
+
+    void advanceBy (float step) noexcept
     {
-        phase += increment;
+        phase += step;
         while (phase >= juce::MathConstants<float>::twoPi)
             phase -= juce::MathConstants<float>::twoPi;
     }
@@ -52,6 +57,43 @@ struct ModulationLfo
         const float s = sine();
         advance();
         return s;
+    }
+
+    // The sines of the next count samples at the rate set, as count calls of next() give them.
+    // Only the phase steps one after another; the sines are taken in a loop that vectorises.
+    void nextSines (float* out, int count) noexcept
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            out[k] = phase;
+            advance();
+        }
+        sinesOfPhases (out, count);
+    }
+
+    // The same with the rate of each sample (Hz, before the limit) in hz, as setRate (hz[k])
+    // then next() would give them. out may be hz itself.
+    void nextSines (float* out, const float* hz, int count) noexcept
+    {
+        if (count <= 0)
+            return;
+        const float lastHz = hz[count - 1];
+        for (int k = 0; k < count; ++k)
+            out[k] = incrementOf (limitRate (hz[k]));
+        for (int k = 0; k < count; ++k)
+        {
+            const float step = out[k];
+            out[k] = phase;
+            advanceBy (step);
+        }
+        setRate (lastHz);
+        sinesOfPhases (out, count);
+    }
+
+    static void sinesOfPhases (float* values, int count) noexcept
+    {
+        for (int k = 0; k < count; ++k)
+            values[k] = fastSine (values[k]);
     }
 
 private:

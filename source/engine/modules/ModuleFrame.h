@@ -205,6 +205,21 @@ struct UnchangedProgress
     float operator() (float p) const noexcept { return p; }
 };
 
+// A stretch of a run, at most two channels and maxSamples samples, over which a module's effect
+// runs: the mix is on at every sample. The module reads the gained input of each channel and
+// writes its wet result; the frame does the gains and the mix law around it.
+struct EffectSpan
+{
+    static constexpr int maxChannels = 2, maxSamples = 64;
+
+    const float* xin[maxChannels] {};
+    float* wet[maxChannels] {};
+    int numChannels = 0;
+    int firstChannel = 0;            // channel index of xin[0]
+    int offset = 0, count = 0;       // the span's first sample within the run, and its length
+    const float* progress = nullptr; // the (shaped) Follow progress of each sample; 0 when nothing sweeps
+};
+
 // What every module carries: its Follow mode and the stored knob values that the engine's
 // setters write from any thread, each a single atomic read whole on the audio thread.
 class ModuleFrame
@@ -318,6 +333,7 @@ public:
         // compiler can vectorise; the gains only while their knobs sweep.
         const RunProgress progress (mode, run.start);
         const float fixedInGain = inputGain (in.value), fixedOutGain = outputGain (out.value);
+        constexpr int chunkSize = 64;
         float ps[chunkSize], ms[chunkSize];
         for (int first = 0; first < run.numSamples; first += chunkSize)
         {
@@ -353,17 +369,105 @@ public:
         }
     }
 
-    // Longest stretch the chunked skeleton hands a kernel, and the most channels it hands at once.
-    static constexpr int chunkSize = 64;
-    static constexpr int maxChunkChannels = 2;
+    // The skeleton of processRun for modules that work a stretch of samples at a time, so their
+    // per-sample work is only what a recurrence forces and the rest runs in loops that vectorise.
+    // The same results as processRun when the kernel gives what processRun's kernel would, sample
+    // by sample: spans follow each other in time, and within a span the channel groups follow
+    // each other in channel order, so a module whose channels share state (an oscillator that
+    // channel 0 advances) works it out with the first group of each span.
+    template <MixLaw law, typename Kernel, typename Shape = UnchangedProgress>
+    void processRunInSpans (const ModuleRun& run, bool ownKnobsSweep, Kernel&& kernel, Shape&& shape = {})
+    {
+        const int mode = getFollowMode();
+        if (mode == followInactive || run.numSamples <= 0 || run.numChannels <= 0)
+            return;
 
-    // The skeleton for modules whose effect splits into passes over samples (knob and LFO work
-    // that vectorises, recurrences that must go sample by sample): the same results as
-    // processRun, but the kernel gets whole stretches. kernel (xin, wet, numChannels,
+        const Knob in = knob (inputSlotIndex), mix = knob (mixSlotIndex), out = knob (outputSlotIndex);
+        const bool sweeps = in.sweeps || mix.sweeps || out.sweeps || ownKnobsSweep;
+        const float fixedInGain = inputGain (in.value), fixedOutGain = outputGain (out.value);
+        if (! sweeps && std::abs (mix.value) < 0.001f)
+        {
+            applyMixOffToRun<law> (run, fixedInGain, fixedOutGain);
+            return;
+        }
+
+        const RunProgress progress (mode, run.start);
+        constexpr int chunkSize = EffectSpan::maxSamples;
+        float ps[chunkSize], ms[chunkSize], inGains[chunkSize], outGains[chunkSize];
+        float xin[EffectSpan::maxChannels][chunkSize], wet[EffectSpan::maxChannels][chunkSize];
+        for (int first = 0; first < run.numSamples; first += chunkSize)
+        {
+            const int count = std::min (chunkSize, run.numSamples - first);
+            if (sweeps)
+            {
+                progress.fill (ps, first, count);
+                if constexpr (! std::is_same_v<std::decay_t<Shape>, UnchangedProgress>)
+                    for (int k = 0; k < count; ++k)
+                        ps[k] = shape (ps[k]);
+                mix.fill (ms, ps, count);
+            }
+            else
+            {
+                std::fill (ps, ps + count, 0.0f);
+                std::fill (ms, ms + count, mix.value);
+            }
+            for (int k = 0; k < count; ++k)
+                inGains[k] = in.sweeps ? inputGain (in.at (ps[k])) : fixedInGain;
+            for (int k = 0; k < count; ++k)
+                outGains[k] = out.sweeps ? outputGain (out.at (ps[k])) : fixedOutGain;
+
+            for (int k = 0; k < count;)
+            {
+                const bool on = ! (std::abs (ms[k]) < 0.001f);
+                int end = k + 1;
+                while (end < count && ! (std::abs (ms[end]) < 0.001f) == on)
+                    ++end;
+
+                if (! on)
+                {
+                    if constexpr (! mixOffKeepsInput<law>())
+                        for (int c = 0; c < run.numChannels; ++c)
+                            for (int j = k; j < end; ++j)
+                                run.channels[c][first + j] = outGains[j] * (run.channels[c][first + j] * inGains[j]);
+                    k = end;
+                    continue;
+                }
+
+                for (int group = 0; group < run.numChannels; group += EffectSpan::maxChannels)
+                {
+                    EffectSpan span;
+                    span.numChannels = std::min (EffectSpan::maxChannels, run.numChannels - group);
+                    span.firstChannel = run.firstChannel + group;
+                    span.offset = first + k;
+                    span.count = end - k;
+                    span.progress = ps + k;
+                    for (int g = 0; g < span.numChannels; ++g)
+                    {
+                        const float* x = run.channels[group + g] + first;
+                        for (int j = k; j < end; ++j)
+                            xin[g][j] = x[j] * inGains[j];
+                        span.xin[g] = xin[g] + k;
+                        span.wet[g] = wet[g] + k;
+                    }
+                    kernel (span);
+                    for (int g = 0; g < span.numChannels; ++g)
+                    {
+                        float* x = run.channels[group + g] + first;
+                        for (int j = k; j < end; ++j)
+                            x[j] = mixLaw<law> (x[j], xin[g][j], wet[g][j], ms[j] / 100.0f, outGains[j]);
+                    }
+                }
+                k = end;
+            }
+        }
+    }
+
+    // Like processRunInSpans, for kernels that take the run's channels (at most two) together:
+    // the same results as processRun, but the kernel gets whole stretches. kernel (xin, wet, numChannels,
     // firstChannel, count, p) fills wet[c][0..count) from xin[c][0..count) for the run's
     // channels, p[k] being the Follow progress of each sample (0 when nothing sweeps). Samples
     // whose mix is off never reach it, so its state advances exactly as in processRun. A run of
-    // more channels than maxChunkChannels goes sample by sample, channel by channel, one call
+    // more channels than two goes sample by sample, channel by channel, one call
     // each, in processRun's order.
     template <MixLaw law, typename ChunkKernel>
     void processRunInChunks (const ModuleRun& run, bool ownKnobsSweep, ChunkKernel&& kernel)
@@ -372,7 +476,7 @@ public:
         if (mode == followInactive || run.numSamples <= 0 || run.numChannels <= 0)
             return;
 
-        if (run.numChannels > maxChunkChannels)
+        if (run.numChannels > EffectSpan::maxChannels)
         {
             for (int i = 0; i < run.numSamples; ++i)
                 for (int c = 0; c < run.numChannels; ++c)
@@ -400,8 +504,9 @@ public:
         }
 
         const RunProgress progress (mode, run.start);
+        constexpr int chunkSize = EffectSpan::maxSamples;
         float ps[chunkSize], ms[chunkSize], inGains[chunkSize], outGains[chunkSize];
-        float xin[maxChunkChannels][chunkSize], wet[maxChunkChannels][chunkSize];
+        float xin[EffectSpan::maxChannels][chunkSize], wet[EffectSpan::maxChannels][chunkSize];
         for (int first = 0; first < run.numSamples; first += chunkSize)
         {
             const int count = std::min (chunkSize, run.numSamples - first);
@@ -438,8 +543,8 @@ public:
                 int end = k + 1;
                 while (end < count && ! (std::abs (ms[end]) < 0.001f))
                     ++end;
-                const float* xs[maxChunkChannels] = { xin[0] + k, xin[1] + k };
-                float* ws[maxChunkChannels] = { wet[0] + k, wet[1] + k };
+                const float* xs[EffectSpan::maxChannels] = { xin[0] + k, xin[1] + k };
+                float* ws[EffectSpan::maxChannels] = { wet[0] + k, wet[1] + k };
                 kernel (xs, ws, run.numChannels, run.firstChannel, end - k, ps + k);
                 k = end;
             }

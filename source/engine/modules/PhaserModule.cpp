@@ -47,7 +47,7 @@ void PhaserModule::sweepCoefficients (ModulationLfo& channelLfo, float* k, int c
     // The phases go one after the other (in a local copy, so the phase stays in a register);
     // the sines and coefficients are then independent.
     ModulationLfo lfo = channelLfo;
-    float phases[ModuleFrame::chunkSize], depths[ModuleFrame::chunkSize];
+    float phases[EffectSpan::maxSamples], depths[EffectSpan::maxSamples];
     if (! rate.sweeps)
         lfo.setRate (rate.value);
     for (int i = 0; i < count; ++i)
@@ -65,7 +65,7 @@ void PhaserModule::sweepCoefficients (ModulationLfo& channelLfo, float* k, int c
 
 template <size_t stageCount, size_t channelCount>
 void PhaserModule::runFeedbackLoops (Channel* const* chs, const float* const* xin, float* const* wet,
-                                     const float (*k)[ModuleFrame::chunkSize], int count) noexcept
+                                     const float (*k)[EffectSpan::maxSamples], int count) noexcept
 {
     // The loop through the saturating input stage is the recurrence: it goes sample by sample,
     // the channels side by side so that their chains overlap.
@@ -100,7 +100,7 @@ void PhaserModule::runFeedbackLoops (Channel* const* chs, const float* const* xi
 
 template <size_t channelCount>
 void PhaserModule::runFeedbackLoops (int numStages, Channel* const* chs, const float* const* xin, float* const* wet,
-                                     const float (*k)[ModuleFrame::chunkSize], int count) noexcept
+                                     const float (*k)[EffectSpan::maxSamples], int count) noexcept
 {
     switch (numStages)
     {
@@ -116,7 +116,7 @@ void PhaserModule::runFeedbackLoops (int numStages, Channel* const* chs, const f
 void PhaserModule::processStretch (const int* states, int numStates, const float* const* xin, float* const* wet, int count,
                                    const float* p, const Knob& depth, const Knob& rate, int numStages) noexcept
 {
-    float k[2][ModuleFrame::chunkSize];
+    float k[2][EffectSpan::maxSamples];
     Channel* chs[2] = { &channels[(size_t) states[0]], &channels[(size_t) states[numStates - 1]] };
     for (int c = 0; c < numStates; ++c)
         sweepCoefficients (lfos[(size_t) states[c]], k[c], count, p, depth, rate);

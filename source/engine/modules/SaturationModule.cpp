@@ -120,7 +120,7 @@ void SaturationModule::processStretch (const float* const* xin, float* const* we
     Shelf* shelves[2] = { &lowShelf[(size_t) firstChannel], &lowShelf[(size_t) (firstChannel + channelCount - 1)] };
     BiquadStage::processCascadeLanes (shelves, channelCount, xin, wet, count);
 
-    float drives[ModuleFrame::chunkSize], envelopes[ModuleFrame::chunkSize];
+    float drives[EffectSpan::maxSamples], envelopes[EffectSpan::maxSamples];
     drive.fill (drives, p, count);
     for (int k = 0; k < count; ++k)
         drives[k] = juce::jlimit (0.0f, 100.0f, drives[k]) / 100.0f;

@@ -90,7 +90,7 @@ float TapesimModule::delayFor (float wow, float flutter) const noexcept
 void TapesimModule::processStretch (const float* const* xin, float* const* wet, int numChannels, int firstChannel, int count,
                                     const float* p, const Knob& wowKnob, const Knob& flutterKnob) noexcept
 {
-    constexpr int chunk = ModuleFrame::chunkSize;
+    constexpr int chunk = EffectSpan::maxSamples;
     float wows[chunk], flutters[chunk], delays[chunk], wowPhases[chunk], flutterPhases[chunk];
     wowKnob.fill (wows, p, count);
     flutterKnob.fill (flutters, p, count);

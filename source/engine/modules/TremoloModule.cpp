@@ -5,7 +5,14 @@ namespace
 {
 constexpr int speedSlot = slotOf (ParamIndex::tremoloSpeed);
 constexpr int depthSlot = slotOf (ParamIndex::tremoloDepth);
+
+// The oscillator's gain at a depth in percent for the sine of its phase: between 1 - depth and 1.
+float gainAt (float depthPercent, float sine) noexcept
+{
+    const float d = juce::jlimit (0.0f, 1.0f, depthPercent * 0.01f);
+    return 1.0f - 0.5f * d + 0.5f * d * sine;
 }
+} // namespace
 
 void TremoloModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
@@ -22,28 +29,52 @@ void TremoloModule::reset()
 
 float TremoloModule::getLfoGain (float depthPercent) noexcept
 {
-    const float d = juce::jlimit (0.0f, 1.0f, depthPercent * 0.01f);
     if (phase != sinePhase)
     {
         sinePhase = phase;
         sine = fastSine (juce::MathConstants<float>::twoPi * phase);
     }
-    return 1.0f - 0.5f * d + 0.5f * d * sine;
+    return gainAt (depthPercent, sine);
+}
+
+void TremoloModule::lfoGains (const EffectSpan& span, const Knob& speed, const Knob& depth, bool advances, float* gains) noexcept
+{
+    // Only the phase is a recurrence; the sines and gains follow in loops of their own.
+    float phases[EffectSpan::maxSamples];
+    if (advances)
+    {
+        const float fixedStep = speed.value / frame.sampleRate;
+        for (int k = 0; k < span.count; ++k)
+        {
+            phase += speed.sweeps ? speed.at (span.progress[k]) / frame.sampleRate : fixedStep;
+            if (phase >= 1.0f)
+                phase -= 1.0f;
+            phases[k] = phase;
+        }
+    }
+    else
+    {
+        std::fill (phases, phases + span.count, phase);
+    }
+
+    for (int k = 0; k < span.count; ++k)
+        gains[k] = fastSine (juce::MathConstants<float>::twoPi * phases[k]);
+    for (int k = 0; k < span.count; ++k)
+        gains[k] = gainAt (depth.at (span.progress[k]), gains[k]);
 }
 
 void TremoloModule::process (const ModuleRun& run) noexcept
 {
     const Knob speed = frame.knob (speedSlot), depth = frame.knob (depthSlot);
-    frame.processRun<MixLaw::wetSideOutput> (run, speed.sweeps || depth.sweeps,
-        [&] (float xin, int channel, int, float p) noexcept
-        {
-            const float d = depth.at (p);
-            if (channel == 0)
-            {
-                phase += speed.at (p) / frame.sampleRate;
-                if (phase >= 1.0f)
-                    phase -= 1.0f;
-            }
-            return getLfoGain (d) * xin;
-        });
+    const bool advances = run.firstChannel == 0;
+    float gains[EffectSpan::maxSamples];
+    frame.processRunInSpans<MixLaw::wetSideOutput> (run, speed.sweeps || depth.sweeps, [&] (const EffectSpan& span) noexcept
+    {
+        // The first channel group of a span works the oscillator out for every channel.
+        if (span.firstChannel == run.firstChannel)
+            lfoGains (span, speed, depth, advances, gains);
+        for (int g = 0; g < span.numChannels; ++g)
+            for (int k = 0; k < span.count; ++k)
+                span.wet[g][k] = gains[k] * span.xin[g][k];
+    });
 }

@@ -20,7 +20,8 @@ public:
     int getBufferChannels() const noexcept { return buffer.getNumChannels(); }
 
 private:
-    float processChannel (int channel, float xin, float depth) noexcept;
+    void processSpan (const EffectSpan& span, const Knob& rate, const Knob& depth) noexcept;
+    void processPiece (const EffectSpan& span, int from, int count, const float* rates, const float* depths) noexcept;
 
     // Always two channels, whatever the preparation: a mono module never has to grow it while
     // playing.
