@@ -35,6 +35,61 @@ public:
         return y;
     }
 
+    // One or two channels through cascades whose stages hold equal designs stage for stage (two
+    // cascades designed alike), each channel in its own lane of one SIMD register: per lane the
+    // same arithmetic as processSample, both recurrences at the cost of one.
+    template <size_t numStages>
+    static void processCascadeLanes (std::array<BiquadStage, numStages>* const* cascades, int numCascades,
+                                     const float* const* in, float* const* out, int count) noexcept
+    {
+        using Lanes = juce::dsp::SIMDRegister<float>;
+        constexpr int width = (int) Lanes::SIMDNumElements;
+        constexpr int block = 64;
+        const auto& design = *cascades[0];
+
+        Lanes c[numStages][5], s[numStages][2];
+        for (size_t i = 0; i < numStages; ++i)
+        {
+            for (size_t j = 0; j < 5; ++j)
+                c[i][j] = Lanes::expand (design[i].c[j]);
+            for (size_t j = 0; j < 2; ++j)
+            {
+                s[i][j] = Lanes::expand (0.0f);
+                for (int ch = 0; ch < numCascades; ++ch)
+                    s[i][j].set ((size_t) ch, (*cascades[ch])[i].state[j]);
+            }
+        }
+
+        alignas (16) float lanes[block * width] {};
+        for (int first = 0; first < count; first += block)
+        {
+            const int n = std::min (block, count - first);
+            for (int ch = 0; ch < numCascades; ++ch)
+                for (int k = 0; k < n; ++k)
+                    lanes[k * width + ch] = in[ch][first + k];
+            for (int k = 0; k < n; ++k)
+            {
+                Lanes x = Lanes::fromRawArray (lanes + k * width);
+                for (size_t i = 0; i < numStages; ++i)
+                {
+                    const Lanes y = c[i][0] * x + s[i][0];
+                    s[i][0] = (c[i][1] * x) - (c[i][3] * y) + s[i][1];
+                    s[i][1] = (c[i][2] * x) - (c[i][4] * y);
+                    x = y;
+                }
+                x.copyToRawArray (lanes + k * width);
+            }
+            for (int ch = 0; ch < numCascades; ++ch)
+                for (int k = 0; k < n; ++k)
+                    out[ch][first + k] = lanes[k * width + ch];
+        }
+
+        for (int ch = 0; ch < numCascades; ++ch)
+            for (size_t i = 0; i < numStages; ++i)
+                for (size_t j = 0; j < 2; ++j)
+                    (*cascades[ch])[i].state[j] = s[i][j].get ((size_t) ch);
+    }
+
 private:
     void write (const SecondOrder& design, int order) noexcept;
 

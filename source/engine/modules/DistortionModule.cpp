@@ -13,8 +13,10 @@ inline float signOf (float y) noexcept { return y > 0.0f ? 1.0f : -1.0f; }
 void DistortionModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     frame.sampleRate = (float) spec.sampleRate;
-    for (auto* pair : { &highPass, &peak, &lowPass })
-        for (auto& stage : *pair)
+    for (auto& cascade : before)
+        cascade[0].prepare();
+    for (auto& cascade : after)
+        for (auto& stage : cascade)
             stage.prepare();
     designedTone = -1.0f;
     reset();
@@ -22,8 +24,10 @@ void DistortionModule::prepare (const juce::dsp::ProcessSpec& spec)
 
 void DistortionModule::reset()
 {
-    for (auto* pair : { &highPass, &peak, &lowPass })
-        for (auto& stage : *pair)
+    for (auto& cascade : before)
+        cascade[0].reset();
+    for (auto& cascade : after)
+        for (auto& stage : cascade)
             stage.reset();
     updateToneFilters (frame.load (toneSlot));
 }
@@ -40,11 +44,11 @@ void DistortionModule::updateToneFilters (float tone) noexcept
     const auto pk = Design::makePeakFilter (rate, belowDesignCeiling (500.0f + 3000.0f * t, rate), 2.0f,
                                             decibelsToGain ((t - 0.5f) * 12.0f));
     const auto lp = Design::makeLowPass (rate, belowDesignCeiling (12000.0f - 8000.0f * t, rate), 0.5f);
-    for (int ch = 0; ch < 2; ++ch)
+    for (size_t ch = 0; ch < 2; ++ch)
     {
-        highPass[(size_t) ch].setSecondOrder (hp);
-        peak[(size_t) ch].setSecondOrder (pk);
-        lowPass[(size_t) ch].setSecondOrder (lp);
+        before[ch][0].setSecondOrder (hp);
+        after[ch][0].setSecondOrder (pk);
+        after[ch][1].setSecondOrder (lp);
     }
 }
 
@@ -99,28 +103,61 @@ float DistortionModule::shape (float y, float d) noexcept
     return y;
 }
 
-float DistortionModule::processWet (float xin, int channel, float drive, float tone) noexcept
+void DistortionModule::scaleDrive (float drive) noexcept
 {
-    // The designs depend on Tone alone: made again only when it moved.
-    if (tone != designedTone)
-        updateToneFilters (tone);
-
     // The drive's gain before the shaper and level after it, worked out when Drive moves.
     if (drive != scaled.drive)
     {
         const float d = juce::jlimit (0.0f, 100.0f, drive) / 100.0f;
         scaled = { drive, d, 1.0f + 12.0f * d, 1.0f - 0.3f * d };
     }
+}
+
+float DistortionModule::processWet (float xin, int channel, float drive, float tone) noexcept
+{
+    // The designs depend on Tone alone: made again only when it moved.
+    if (tone != designedTone)
+        updateToneFilters (tone);
+    scaleDrive (drive);
 
     const auto ch = (size_t) channel;
-    const float y = shape (highPass[ch].processSample (xin) * scaled.gain, scaled.fraction);
-    return scaled.level * lowPass[ch].processSample (peak[ch].processSample (y));
+    const float y = shape (before[ch][0].processSample (xin) * scaled.gain, scaled.fraction);
+    return scaled.level * after[ch][1].processSample (after[ch][0].processSample (y));
+}
+
+void DistortionModule::processStretch (const float* const* xin, float* const* wet, int channelCount, int firstChannel,
+                                       int count, const float* p, const Knob& drive, const Knob& tone) noexcept
+{
+    if (tone.sweeps || drive.sweeps)
+    {
+        for (int k = 0; k < count; ++k)
+            for (int c = 0; c < channelCount; ++c)
+                wet[c][k] = processWet (xin[c][k], firstChannel + c, drive.at (p[k]), tone.at (p[k]));
+        return;
+    }
+
+    // One design and one drive for the stretch: the filters run with both channels side by
+    // side, the shaper between them sample by sample.
+    if (tone.value != designedTone)
+        updateToneFilters (tone.value);
+    scaleDrive (drive.value);
+    const auto last = (size_t) (firstChannel + channelCount - 1);
+    std::array<BiquadStage, 1>* first[2] = { &before[(size_t) firstChannel], &before[last] };
+    std::array<BiquadStage, 2>* second[2] = { &after[(size_t) firstChannel], &after[last] };
+    BiquadStage::processCascadeLanes (first, channelCount, xin, wet, count);
+    for (int c = 0; c < channelCount; ++c)
+        for (int k = 0; k < count; ++k)
+            wet[c][k] = shape (wet[c][k] * scaled.gain, scaled.fraction);
+    BiquadStage::processCascadeLanes (second, channelCount, wet, wet, count);
+    for (int c = 0; c < channelCount; ++c)
+        for (int k = 0; k < count; ++k)
+            wet[c][k] = scaled.level * wet[c][k];
 }
 
 void DistortionModule::process (const ModuleRun& run) noexcept
 {
     const Knob drive = frame.knob (driveSlot), tone = frame.knob (toneSlot);
-    frame.processRun<MixLaw::dryCrossfade> (run.limitChannels (2), drive.sweeps || tone.sweeps,
-                                            [&] (float xin, int channel, int, float p) noexcept
-                                            { return processWet (xin, channel, drive.at (p), tone.at (p)); });
+    frame.processRunInChunks<MixLaw::dryCrossfade> (run.limitChannels (2), drive.sweeps || tone.sweeps,
+        [&] (const float* const* xin, float* const* wet, int channelCount, int firstChannel, int count, const float* p) noexcept
+        { processStretch (xin, wet, channelCount, firstChannel, count, p, drive, tone); });
 }

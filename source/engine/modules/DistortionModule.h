@@ -25,10 +25,15 @@ public:
     static float shape (float y, float drive) noexcept;
 
 private:
-    using Pair = std::array<BiquadStage, 2>;
     float processWet (float xin, int channel, float drive, float tone) noexcept;
+    void scaleDrive (float drive) noexcept;
+    // The wet signal over a stretch of channels firstChannel.. (mix on throughout).
+    void processStretch (const float* const* xin, float* const* wet, int channelCount, int firstChannel, int count,
+                         const float* p, const Knob& drive, const Knob& tone) noexcept;
 
-    Pair highPass, peak, lowPass;
+    // Per channel: the high-pass before the shaper; the peak, then the low-pass after it.
+    std::array<std::array<BiquadStage, 1>, 2> before;
+    std::array<std::array<BiquadStage, 2>, 2> after;
     float designedTone = -1.0f;
 
     struct ScaledDrive

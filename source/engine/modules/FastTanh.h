@@ -1,14 +1,16 @@
 #pragma once
 
 #include <cmath>
+#include <juce_core/juce_core.h>
 #include "SelectBits.h"
 
 // tanh in single precision at a quarter of the C library's cost, within 4.2e-7 of the exact
 // value everywhere: a rational fit that is 1 (or -1) from |x| = 7.9 up, so any finite input,
 // however large, gives a finite result. Tiny inputs return themselves, as tanh does in float.
-// Pick: BranchPick for one value at a time, BitPick in loops that should vectorise.
+// Pick: BranchPick for one value at a time, BitPick in loops that should vectorise. Always
+// inlined: in a per-sample recurrence a call would spill every live register around it.
 template <typename Pick = BranchPick>
-inline float fastTanh (float x) noexcept
+forcedinline float fastTanh (float x) noexcept
 {
     constexpr Pick pick {};
     const float magnitude = std::abs (x);

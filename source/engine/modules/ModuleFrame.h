@@ -462,6 +462,106 @@ public:
         }
     }
 
+    // Like processRunInSpans, for kernels that take the run's channels (at most two) together:
+    // the same results as processRun, but the kernel gets whole stretches. kernel (xin, wet, numChannels,
+    // firstChannel, count, p) fills wet[c][0..count) from xin[c][0..count) for the run's
+    // channels, p[k] being the Follow progress of each sample (0 when nothing sweeps). Samples
+    // whose mix is off never reach it, so its state advances exactly as in processRun. A run of
+    // more channels than two goes sample by sample, channel by channel, one call
+    // each, in processRun's order.
+    template <MixLaw law, typename ChunkKernel>
+    void processRunInChunks (const ModuleRun& run, bool ownKnobsSweep, ChunkKernel&& kernel)
+    {
+        const int mode = getFollowMode();
+        if (mode == followInactive || run.numSamples <= 0 || run.numChannels <= 0)
+            return;
+
+        if (run.numChannels > EffectSpan::maxChannels)
+        {
+            for (int i = 0; i < run.numSamples; ++i)
+                for (int c = 0; c < run.numChannels; ++c)
+                {
+                    float* one[1] = { run.channels[c] + i };
+                    ModuleRun single = run;
+                    single.channels = one;
+                    single.numChannels = 1;
+                    single.numSamples = 1;
+                    single.firstChannel = run.firstChannel + c;
+                    single.start = run.at (i);
+                    single.blockOffset = run.blockOffset + i;
+                    processRunInChunks<law> (single, ownKnobsSweep, kernel);
+                }
+            return;
+        }
+
+        const Knob in = knob (inputSlotIndex), mix = knob (mixSlotIndex), out = knob (outputSlotIndex);
+        const bool sweeps = in.sweeps || mix.sweeps || out.sweeps || ownKnobsSweep;
+        const float fixedInGain = inputGain (in.value), fixedOutGain = outputGain (out.value);
+        if (! sweeps && std::abs (mix.value) < 0.001f)
+        {
+            applyMixOffToRun<law> (run, fixedInGain, fixedOutGain);
+            return;
+        }
+
+        const RunProgress progress (mode, run.start);
+        constexpr int chunkSize = EffectSpan::maxSamples;
+        float ps[chunkSize], ms[chunkSize], inGains[chunkSize], outGains[chunkSize];
+        float xin[EffectSpan::maxChannels][chunkSize], wet[EffectSpan::maxChannels][chunkSize];
+        for (int first = 0; first < run.numSamples; first += chunkSize)
+        {
+            const int count = std::min (chunkSize, run.numSamples - first);
+            if (sweeps)
+            {
+                progress.fill (ps, first, count);
+                mix.fill (ms, ps, count);
+                for (int k = 0; k < count; ++k)
+                    inGains[k] = in.sweeps ? inputGain (in.at (ps[k])) : fixedInGain;
+                for (int k = 0; k < count; ++k)
+                    outGains[k] = out.sweeps ? outputGain (out.at (ps[k])) : fixedOutGain;
+            }
+            else
+            {
+                std::fill (ps, ps + count, 0.0f);
+                std::fill (ms, ms + count, mix.value);
+                std::fill (inGains, inGains + count, fixedInGain);
+                std::fill (outGains, outGains + count, fixedOutGain);
+            }
+            for (int c = 0; c < run.numChannels; ++c)
+                for (int k = 0; k < count; ++k)
+                    xin[c][k] = run.channels[c][first + k] * inGains[k];
+
+            // The kernel runs over each stretch of samples whose mix is on.
+            for (int k = 0; k < count;)
+            {
+                if (std::abs (ms[k]) < 0.001f)
+                {
+                    for (int c = 0; c < run.numChannels; ++c)
+                        wet[c][k] = 0.0f;
+                    ++k;
+                    continue;
+                }
+                int end = k + 1;
+                while (end < count && ! (std::abs (ms[end]) < 0.001f))
+                    ++end;
+                const float* xs[EffectSpan::maxChannels] = { xin[0] + k, xin[1] + k };
+                float* ws[EffectSpan::maxChannels] = { wet[0] + k, wet[1] + k };
+                kernel (xs, ws, run.numChannels, run.firstChannel, end - k, ps + k);
+                k = end;
+            }
+
+            for (int c = 0; c < run.numChannels; ++c)
+            {
+                float* x = run.channels[c] + first;
+                for (int k = 0; k < count; ++k)
+                {
+                    const float on = mixLaw<law> (x[k], xin[c][k], wet[c][k], ms[k] / 100.0f, outGains[k]);
+                    const float off = mixOffKeepsInput<law>() ? x[k] : outGains[k] * xin[c][k];
+                    x[k] = std::abs (ms[k]) < 0.001f ? off : on;
+                }
+            }
+        }
+    }
+
     float sampleRate = 44100.0f;
 
     // Audio-thread caches of the Input and Output gains.

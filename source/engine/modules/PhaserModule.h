@@ -30,7 +30,17 @@ private:
         float feedbackSample = 0.0f;
     };
 
-    float processChannel (int c, float xin, float depth, float rate, int numStages) noexcept;
+    // The coefficients of a stretch from one channel's LFO, which moves on over it.
+    void sweepCoefficients (ModulationLfo& lfo, float* k, int count, const float* p, const Knob& depth, const Knob& rate) noexcept;
+    template <size_t stageCount, size_t channelCount>
+    static void runFeedbackLoops (Channel* const* chs, const float* const* xin, float* const* wet,
+                                  const float (*k)[EffectSpan::maxSamples], int count) noexcept;
+    template <size_t channelCount>
+    static void runFeedbackLoops (int numStages, Channel* const* chs, const float* const* xin, float* const* wet,
+                                  const float (*k)[EffectSpan::maxSamples], int count) noexcept;
+    // A stretch of one or two channels, each on its own state (states[c]).
+    void processStretch (const int* states, int numStates, const float* const* xin, float* const* wet, int count,
+                         const float* p, const Knob& depth, const Knob& rate, int numStages) noexcept;
 
     int numChannels = 2;
     std::array<Channel, 2> channels;

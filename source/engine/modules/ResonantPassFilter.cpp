@@ -120,24 +120,19 @@ void ResonantPassFilter::designCascade (Cascade& cascade, float f, float q, int 
     }
 }
 
-float ResonantPassFilter::softClip (float y) noexcept
+float ResonantPassFilter::runCascade (float x, int channel) noexcept
 {
-    const float a = std::abs (y);
-    if (a <= 0.667f)
-        return y;
-    // Above full scale the cubic would fold back and change sign; hold it at full scale instead.
-    const float shaped = a >= 1.0f ? 1.0f : 1.5f * a - 0.5f * a * a * a;
-    return y < 0.0f ? -shaped : shaped;
+    for (auto& stage : cascades[(size_t) (channel & 1)])
+        x = stage.processSample (x);
+    return x;
 }
 
 float ResonantPassFilter::processCascade (float x, int channel) noexcept
 {
-    for (auto& stage : cascades[(size_t) (channel & 1)])
-        x = stage.processSample (x);
-    return softClip (x);
+    return softClip (runCascade (x, channel));
 }
 
-float ResonantPassFilter::processWet (float xin, int channel, float freq, float q, int slope) noexcept
+void ResonantPassFilter::step (float freq, float q, int slope) noexcept
 {
     const float fs = nextSmoothed (freqSmoother, freq);
     const float qs = nextSmoothed (qSmoother, q);
@@ -150,8 +145,44 @@ float ResonantPassFilter::processWet (float xin, int channel, float freq, float 
         lastQ = qs;
         lastSlope = slope;
     }
+}
 
+float ResonantPassFilter::processWet (float xin, int channel, float freq, float q, int slope) noexcept
+{
+    step (freq, q, slope);
     return processCascade (xin, channel);
+}
+
+bool ResonantPassFilter::restsAt (float freq, float q) const noexcept
+{
+    // Then every step until the knobs move gives these same values: only the first can redesign.
+    return ! freqSmoother.isSmoothing() && ! qSmoother.isSmoothing()
+        && freqSmoother.getTargetValue() == freq && qSmoother.getTargetValue() == q;
+}
+
+void ResonantPassFilter::processStretch (const float* const* xin, float* const* wet, int numChannels, int firstChannel,
+                                         int count, const float* p, const Knob& freq, const Knob& q, int slope) noexcept
+{
+    if (freq.sweeps || q.sweeps || ! restsAt (freq.value, q.value))
+    {
+        // Each call steps the shared smoothers and may redesign, so the samples go one by one.
+        for (int k = 0; k < count; ++k)
+            for (int c = 0; c < numChannels; ++c)
+            {
+                step (freq.at (p[k]), q.at (p[k]), slope);
+                wet[c][k] = runCascade (xin[c][k], firstChannel + c);
+            }
+    }
+    else
+    {
+        // One design for the whole stretch, and both cascades share it.
+        step (freq.value, q.value, slope);
+        Cascade* lanes[2] = { &cascades[(size_t) (firstChannel & 1)], &cascades[(size_t) ((firstChannel + 1) & 1)] };
+        BiquadStage::processCascadeLanes (lanes, numChannels, xin, wet, count);
+    }
+    for (int c = 0; c < numChannels; ++c)
+        for (int k = 0; k < count; ++k)
+            wet[c][k] = softClip (wet[c][k]);
 }
 
 void ResonantPassFilter::process (ModuleFrame& frame, const ModuleRun& run) noexcept
@@ -161,9 +192,8 @@ void ResonantPassFilter::process (ModuleFrame& frame, const ModuleRun& run) noex
     // The filter's state lives in a local copy for the run, where stores to the audio cannot
     // reach it, and goes back at the end.
     ResonantPassFilter work = *this;
-    frame.processRun<MixLaw::gainedCrossfade> (run, freq.sweeps || q.sweeps, [&] (float xin, int channel, int, float p) noexcept
-    {
-        return work.processWet (xin, channel, freq.at (p), q.at (p), slope);
-    });
+    frame.processRunInChunks<MixLaw::gainedCrossfade> (run, freq.sweeps || q.sweeps,
+        [&] (const float* const* xin, float* const* wet, int numChannels, int firstChannel, int count, const float* p) noexcept
+        { work.processStretch (xin, wet, numChannels, firstChannel, count, p, freq, q, slope); });
     *this = work;
 }

@@ -33,13 +33,29 @@ public:
     void updateCoefficients (float freq, float q, int slope) noexcept;
     void designCascade (Cascade& cascade, float freq, float q, int slope) noexcept;
     float processCascade (float x, int channel) noexcept;
-    static float softClip (float y) noexcept;
+    static float softClip (float y) noexcept
+    {
+        const float a = std::abs (y);
+        // Above full scale the cubic would fold back and change sign; hold it at full scale instead.
+        const float shaped = a >= 1.0f ? 1.0f : 1.5f * a - 0.5f * a * a * a;
+        const float signedShape = y < 0.0f ? -shaped : shaped;
+        return a <= 0.667f ? y : signedShape;
+    }
 
     // The frequency and Q a request would be designed at.
     float limitFrequency (float freq) const noexcept;
     static float limitQ (float q) noexcept { return juce::jlimit (0.1f, 18.0f, q); }
 
 private:
+    // One smoother step toward the knobs, with a redesign when Freq, Q or Slope moved.
+    void step (float freq, float q, int slope) noexcept;
+    bool restsAt (float freq, float q) const noexcept;
+    // x through the channel's cascade, before the clipper.
+    float runCascade (float x, int channel) noexcept;
+    // The effect over a stretch of samples of the run's channels (mix on throughout).
+    void processStretch (const float* const* xin, float* const* wet, int numChannels, int firstChannel, int count,
+                         const float* p, const Knob& freq, const Knob& q, int slope) noexcept;
+
     float prewarp (float freq) const noexcept;
     BiquadStage::SecondOrder pass (float t, float q) const noexcept;
     static BiquadStage::SecondOrder allPass (float t) noexcept;

@@ -18,16 +18,16 @@ inline float withSignOf (float magnitude, float y) noexcept { return y > 0.0f ? 
 void SaturationModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     frame.sampleRate = (float) spec.sampleRate;
-    for (auto& stage : lowShelf)
-        stage.prepare();
+    for (auto& shelf : lowShelf)
+        shelf[0].prepare();
     designedWarmth = -1.0f;
     reset();
 }
 
 void SaturationModule::reset()
 {
-    for (auto& stage : lowShelf)
-        stage.reset();
+    for (auto& shelf : lowShelf)
+        shelf[0].reset();
     envelope = {};
     updateWarmthFilters (frame.load (warmthSlot));
 }
@@ -41,11 +41,14 @@ void SaturationModule::updateWarmthFilters (float warmth) noexcept
     const float w = juce::jlimit (0.0f, 100.0f, warmth) / 100.0f;
     const auto design = juce::dsp::IIR::ArrayCoefficients<float>::makeLowShelf (
         frame.sampleRate, belowDesignCeiling (450.0f, frame.sampleRate), 0.707f, decibelsToGain (w * shelfTopDb));
-    for (auto& stage : lowShelf)
-        stage.setSecondOrder (design);
+    for (auto& shelf : lowShelf)
+        shelf[0].setSecondOrder (design);
 }
 
-float SaturationModule::shape (float y, float d, float wn, float env) noexcept
+namespace
+{
+// The shaper's body, always inlined into the loop over a stretch.
+forcedinline float shapeSample (float y, float d, float wn, float env) noexcept
 {
     // Drive: a polynomial into tanh, blended in by how hard the drive is, eased off as the
     // signal's average level rises.
@@ -79,6 +82,12 @@ float SaturationModule::shape (float y, float d, float wn, float env) noexcept
 
     return y * makeUpGain * (1.0f + 0.5f * d + 0.3f * wn);
 }
+} // namespace
+
+float SaturationModule::shape (float y, float d, float wn, float env) noexcept
+{
+    return shapeSample (y, d, wn, env);
+}
 
 float SaturationModule::processWet (float xin, int channel, float drive, float warmth) noexcept
 {
@@ -86,17 +95,55 @@ float SaturationModule::processWet (float xin, int channel, float drive, float w
     if (warmth != designedWarmth)
         updateWarmthFilters (warmth);
 
-    const float y = lowShelf[(size_t) channel].processSample (xin);
+    const float y = lowShelf[(size_t) channel][0].processSample (xin);
     float& env = envelope[(size_t) channel];
     env = env * 0.999f + std::abs (y) * 0.001f;
 
     return shape (y, juce::jlimit (0.0f, 100.0f, drive) / 100.0f, juce::jlimit (0.0f, 100.0f, warmth) / 100.0f, env);
 }
 
+void SaturationModule::processStretch (const float* const* xin, float* const* wet, int channelCount, int firstChannel,
+                                       int count, const float* p, const Knob& drive, const Knob& warmth) noexcept
+{
+    if (warmth.sweeps)
+    {
+        for (int k = 0; k < count; ++k)
+            for (int c = 0; c < channelCount; ++c)
+                wet[c][k] = processWet (xin[c][k], firstChannel + c, drive.at (p[k]), warmth.at (p[k]));
+        return;
+    }
+
+    // One shelf design for the stretch; both channels' shelves side by side, then the envelope
+    // (a recurrence) and the shaper.
+    if (warmth.value != designedWarmth)
+        updateWarmthFilters (warmth.value);
+    Shelf* shelves[2] = { &lowShelf[(size_t) firstChannel], &lowShelf[(size_t) (firstChannel + channelCount - 1)] };
+    BiquadStage::processCascadeLanes (shelves, channelCount, xin, wet, count);
+
+    float drives[EffectSpan::maxSamples], envelopes[EffectSpan::maxSamples];
+    drive.fill (drives, p, count);
+    for (int k = 0; k < count; ++k)
+        drives[k] = juce::jlimit (0.0f, 100.0f, drives[k]) / 100.0f;
+    const float w = juce::jlimit (0.0f, 100.0f, warmth.value) / 100.0f;
+    for (int c = 0; c < channelCount; ++c)
+    {
+        float* y = wet[c];
+        float env = envelope[(size_t) (firstChannel + c)];
+        for (int k = 0; k < count; ++k)
+        {
+            env = env * 0.999f + std::abs (y[k]) * 0.001f;
+            envelopes[k] = env;
+        }
+        envelope[(size_t) (firstChannel + c)] = env;
+        for (int k = 0; k < count; ++k)
+            y[k] = shapeSample (y[k], drives[k], w, envelopes[k]);
+    }
+}
+
 void SaturationModule::process (const ModuleRun& run) noexcept
 {
     const Knob drive = frame.knob (driveSlot), warmth = frame.knob (warmthSlot);
-    frame.processRun<MixLaw::dryCrossfade> (run.limitChannels (2), drive.sweeps || warmth.sweeps,
-                                            [&] (float xin, int channel, int, float p) noexcept
-                                            { return processWet (xin, channel, drive.at (p), warmth.at (p)); });
+    frame.processRunInChunks<MixLaw::dryCrossfade> (run.limitChannels (2), drive.sweeps || warmth.sweeps,
+        [&] (const float* const* xin, float* const* wet, int channelCount, int firstChannel, int count, const float* p) noexcept
+        { processStretch (xin, wet, channelCount, firstChannel, count, p, drive, warmth); });
 }

@@ -27,9 +27,14 @@ public:
     float getEnvelope (int channel) const noexcept { return envelope[(size_t) (channel & 1)]; }
 
 private:
+    using Shelf = std::array<BiquadStage, 1>;
     float processWet (float xin, int channel, float drive, float warmth) noexcept;
+    // The wet signal over a stretch of channels firstChannel.. (mix on throughout).
+    void processStretch (const float* const* xin, float* const* wet, int channelCount, int firstChannel, int count,
+                         const float* p, const Knob& drive, const Knob& warmth) noexcept;
 
-    std::array<BiquadStage, 2> lowShelf;
+    // Per channel.
+    std::array<Shelf, 2> lowShelf;
     std::array<float, 2> envelope {};
     float designedWarmth = -1.0f;
 };

@@ -27,8 +27,8 @@ void TapesimModule::prepare (const juce::dsp::ProcessSpec& spec)
     ringSize = (int) std::floor (0.01 * spec.sampleRate) + 2;
     for (auto& line : delayLine)
         line.assign ((size_t) ringSize, 0.0f);
-    for (auto* pair : { &lowPass, &highPass })
-        for (auto& stage : *pair)
+    for (auto& cascade : bandLimit)
+        for (auto& stage : cascade)
             stage.prepare();
     updateFilters();
     reset();
@@ -39,12 +39,11 @@ void TapesimModule::reset()
     for (auto& line : delayLine)
         std::fill (line.begin(), line.end(), 0.0f);
     writeIndex = {};
-    for (auto* pair : { &lowPass, &highPass })
-        for (auto& stage : *pair)
+    for (auto& cascade : bandLimit)
+        for (auto& stage : cascade)
             stage.reset();
     noisePhase = {};
     wowPhase = flutterPhase = 0.0f;
-    swing = {};
 }
 
 void TapesimModule::updateFilters() noexcept
@@ -55,89 +54,120 @@ void TapesimModule::updateFilters() noexcept
 
     const auto lp = Design::makeLowPass (rate, belowDesignCeiling (15000.0f, rate), 0.707f);
     const auto hp = Design::makeHighPass (rate, belowDesignCeiling (35.0f, rate), 0.707f);
-    for (int ch = 0; ch < 2; ++ch)
+    for (auto& cascade : bandLimit)
     {
-        lowPass[(size_t) ch].setSecondOrder (lp);
-        highPass[(size_t) ch].setSecondOrder (hp);
+        cascade[0].setSecondOrder (hp);
+        cascade[1].setSecondOrder (lp);
     }
 }
 
-float TapesimModule::delayFor (float wow, float flutter) const noexcept
+float TapesimModule::delayAt (float atWowPhase, float atFlutterPhase, float wow, float flutter) const noexcept
 {
+    // Both swings are worked out whether their depth counts or not, so a loop of these has no
+    // branches to stop it vectorising.
     const float wowDepth = wow * 0.01f;
-    const float wowMod = wowDepth >= 0.001f ? fastSine (twoPi * wowPhase) * wowDepth : 0.0f;
+    const float wowSwing = fastSine (twoPi * atWowPhase) * wowDepth;
+    const float wowMod = wowDepth >= 0.001f ? wowSwing : 0.0f;
 
+    // sin 3phi and sin 7phi from sin phi by the multiple-angle identities: one sine per frame.
     const float flutterDepth = flutter * 0.01f;
-    float flutterMod = 0.0f;
-    if (flutterDepth >= 0.001f)
-    {
-        // sin 3phi and sin 7phi from sin phi by the multiple-angle identities: one sine per frame.
-        const float s = fastSine (twoPi * flutterPhase), s2 = s * s;
-        const float sin3 = s * (3.0f - 4.0f * s2);
-        const float sin7 = s * (7.0f + s2 * (-56.0f + s2 * (112.0f - 64.0f * s2)));
-        flutterMod = (s + 0.3f * sin3 + 0.1f * sin7) * flutterDepth * 0.5f;
-    }
+    const float s = fastSine (twoPi * atFlutterPhase), s2 = s * s;
+    const float sin3 = s * (3.0f - 4.0f * s2);
+    const float sin7 = s * (7.0f + s2 * (-56.0f + s2 * (112.0f - 64.0f * s2)));
+    const float flutterSwing = (s + 0.3f * sin3 + 0.1f * sin7) * flutterDepth * 0.5f;
+    const float flutterMod = flutterDepth >= 0.001f ? flutterSwing : 0.0f;
 
     // The swings count in milliseconds around a one-sample delay.
     const float rate = frame.sampleRate;
     return juce::jlimit (0.1f, 0.01f * rate, 1.0f + (wowMod + flutterMod) * 0.001f * rate);
 }
 
-float TapesimModule::frameDelay (float wow, float flutter) noexcept
+float TapesimModule::delayFor (float wow, float flutter) const noexcept
 {
-    // Both channels of a frame see the same phases and, unless a setter lands between them,
-    // the same knobs: the swing is worked out once.
-    if (wowPhase != swing.wowPhase || flutterPhase != swing.flutterPhase || wow != swing.wow || flutter != swing.flutter)
-        swing = { wowPhase, flutterPhase, wow, flutter, delayFor (wow, flutter) };
-    return swing.delay;
+    return delayAt (wowPhase, flutterPhase, wow, flutter);
 }
 
-void TapesimModule::updateShaping (float wow, float flutter) noexcept
+void TapesimModule::processStretch (const float* const* xin, float* const* wet, int numChannels, int firstChannel, int count,
+                                    const float* p, const Knob& wowKnob, const Knob& flutterKnob) noexcept
 {
-    const float drive = (wow + flutter) * 0.005f;
-    const float noiseDepth = 0.005f * wow;
-    shaping = { wow, flutter, drive >= 0.001f, noiseDepth >= 0.001f,
-                1.0f + 3.0f * drive, 1.0f / (1.0f + 0.5f * drive), 0.1f * noiseDepth, 0.1f * noiseDepth };
-}
+    constexpr int chunk = EffectSpan::maxSamples;
+    float wows[chunk], flutters[chunk], delays[chunk], wowPhases[chunk], flutterPhases[chunk];
+    wowKnob.fill (wows, p, count);
+    flutterKnob.fill (flutters, p, count);
 
-float TapesimModule::processWet (float xin, int channel, float wow, float flutter) noexcept
-{
-    const auto ch = (size_t) channel;
-    if (wow != shaping.wow || flutter != shaping.flutter)
-        updateShaping (wow, flutter);
+    // Band limiting, the recurrence, with the channels side by side (both are designed alike).
+    Cascade* cascades[2] = { &bandLimit[(size_t) firstChannel], &bandLimit[(size_t) (firstChannel + numChannels - 1)] };
+    BiquadStage::processCascadeLanes (cascades, numChannels, xin, wet, count);
 
-    float y = lowPass[ch].processSample (highPass[ch].processSample (xin));
-    if (shaping.saturates)
-        y = fastTanh (shaping.driveGain * y) * shaping.makeUp;
+    for (int c = 0; c < numChannels; ++c)
+        for (int k = 0; k < count; ++k)
+        {
+            const float drive = (wows[k] + flutters[k]) * 0.005f;
+            const float driveGain = 1.0f + 3.0f * drive, makeUp = 1.0f / (1.0f + 0.5f * drive);
+            const float saturated = fastTanh (driveGain * wet[c][k]) * makeUp;
+            wet[c][k] = drive >= 0.001f ? saturated : wet[c][k];
+        }
 
-    auto& line = delayLine[ch];
-    int& w = writeIndex[ch];
-    line[(size_t) w] = y;
-
-    // Channel 0 drives the shared swing, so mono and stereo wobble at the same rate.
-    if (channel == 0)
+    // Channel 0 drives the shared swing, so mono and stereo wobble at the same rate; each
+    // frame's delay follows the phases after channel 0's step.
+    for (int k = 0; k < count; ++k)
     {
-        wowPhase = advance (wowPhase, wowIncrement);
-        flutterPhase = advance (flutterPhase, flutterIncrement);
+        if (firstChannel == 0)
+        {
+            wowPhase = advance (wowPhase, wowIncrement);
+            flutterPhase = advance (flutterPhase, flutterIncrement);
+        }
+        wowPhases[k] = wowPhase;
+        flutterPhases[k] = flutterPhase;
     }
+    for (int k = 0; k < count; ++k)
+        delays[k] = delayAt (wowPhases[k], flutterPhases[k], wows[k], flutters[k]);
 
-    // A delay of 0 would be the sample just written.
-    const float delayed = readBehind (line.data(), ringSize, w, frameDelay (wow, flutter));
-    w = w + 1 < ringSize ? w + 1 : 0;
+    // The noise draws go frame by frame, channel by channel, as one sample at a time takes them.
+    float draws[2][chunk];
+    for (int k = 0; k < count; ++k)
+        if (0.005f * wows[k] >= 0.001f)
+            for (int c = 0; c < numChannels; ++c)
+                draws[c][k] = random.nextUnit();
 
-    float noise = 0.0f;
-    if (shaping.noisy)
+    for (int c = 0; c < numChannels; ++c)
     {
-        noisePhase[ch] = advance (noisePhase[ch], shaping.noiseStep);
-        noise = fastSine (twoPi * noisePhase[ch]) * (2.0f * random.nextUnit() - 1.0f) * shaping.noiseLevel;
+        const auto ch = (size_t) (firstChannel + c);
+        auto& line = delayLine[ch];
+        int w = writeIndex[ch];
+        float* y = wet[c];
+        // A delay of 0 would be the sample just written.
+        for (int k = 0; k < count; ++k)
+        {
+            line[(size_t) w] = y[k];
+            y[k] = readBehind (line.data(), ringSize, w, delays[k]);
+            w = w + 1 < ringSize ? w + 1 : 0;
+        }
+        writeIndex[ch] = w;
+
+        float noisePhases[chunk];
+        float phase = noisePhase[ch];
+        for (int k = 0; k < count; ++k)
+        {
+            const float noiseDepth = 0.005f * wows[k];
+            if (noiseDepth >= 0.001f)
+                phase = advance (phase, 0.1f * noiseDepth);
+            noisePhases[k] = phase;
+        }
+        noisePhase[ch] = phase;
+        for (int k = 0; k < count; ++k)
+        {
+            const float noiseDepth = 0.005f * wows[k];
+            const float noise = fastSine (twoPi * noisePhases[k]) * (2.0f * draws[c][k] - 1.0f) * (0.1f * noiseDepth);
+            y[k] = noiseDepth >= 0.001f ? y[k] + noise : y[k] + 0.0f;
+        }
     }
-    return delayed + noise;
 }
 
 void TapesimModule::process (const ModuleRun& run) noexcept
 {
     const Knob wow = frame.knob (wowSlot), flutter = frame.knob (flutterSlot);
-    frame.processRun<MixLaw::wetSideOutput> (run.limitChannels (2), wow.sweeps || flutter.sweeps,
-                                             [&] (float xin, int channel, int, float p) noexcept
-                                             { return processWet (xin, channel, wow.at (p), flutter.at (p)); });
+    frame.processRunInChunks<MixLaw::wetSideOutput> (run.limitChannels (2), wow.sweeps || flutter.sweeps,
+        [&] (const float* const* xin, float* const* wet, int numChannels, int firstChannel, int count, const float* p) noexcept
+        { processStretch (xin, wet, numChannels, firstChannel, count, p, wow, flutter); });
 }

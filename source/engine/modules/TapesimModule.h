@@ -25,34 +25,23 @@ public:
     RuntimeRandom& getRandom() noexcept { return random; }
 
 private:
+    using Cascade = std::array<BiquadStage, 2>;
+
     void updateFilters() noexcept;
-    float frameDelay (float wow, float flutter) noexcept;
-    void updateShaping (float wow, float flutter) noexcept;
-    float processWet (float xin, int channel, float wow, float flutter) noexcept;
+    // The delay at given phases of the swing.
+    float delayAt (float atWowPhase, float atFlutterPhase, float wow, float flutter) const noexcept;
+    // The wet signal over a stretch of samples of channels firstChannel.. (mix on throughout).
+    void processStretch (const float* const* xin, float* const* wet, int numChannels, int firstChannel, int count,
+                         const float* p, const Knob& wowKnob, const Knob& flutterKnob) noexcept;
 
     // Per channel: the last 10 ms and two samples of the band-limited signal, written forward.
     std::array<std::vector<float>, 2> delayLine;
     int ringSize = 0;
     std::array<int, 2> writeIndex {};
-    std::array<BiquadStage, 2> lowPass, highPass;
+    // Per channel: the high-pass, then the low-pass.
+    std::array<Cascade, 2> bandLimit;
     float wowPhase = 0.0f, flutterPhase = 0.0f;
     float wowIncrement = 0.0f, flutterIncrement = 0.0f;
     std::array<float, 2> noisePhase {};
-
-    // The last swing worked out and what it was worked out from.
-    struct Swing
-    {
-        float wowPhase = -1.0f, flutterPhase = -1.0f, wow = 0.0f, flutter = 0.0f, delay = 1.0f;
-    };
-    Swing swing;
-
-    // What the saturation and the noise make of Wow and Flutter, for the last values seen.
-    struct Shaping
-    {
-        float wow = -1.0f, flutter = -1.0f;
-        bool saturates = false, noisy = false;
-        float driveGain = 1.0f, makeUp = 1.0f, noiseStep = 0.0f, noiseLevel = 0.0f;
-    };
-    Shaping shaping;
     RuntimeRandom random;
 };
