@@ -2,18 +2,25 @@
 #include <gtest/gtest.h>
 #include "ModuleRunner.h"
 #include "ModuleSignals.h"
+#include "engine/modules/ChorusModule.h"
+#include "engine/modules/CompressorModule.h"
+#include "engine/modules/DeesserModule.h"
 #include "engine/modules/DistortionModule.h"
+#include "engine/modules/FlangerModule.h"
 #include "engine/modules/HipassModule.h"
 #include "engine/modules/LopassModule.h"
 #include "engine/modules/PhaserModule.h"
 #include "engine/modules/SaturationModule.h"
 #include "engine/modules/TapesimModule.h"
+#include "engine/modules/TremoloModule.h"
+#include "engine/modules/VibratoModule.h"
 
 using namespace ModuleSignals;
 
 // The modules that work a stretch of samples at a time must give, bit for bit, what they give one
 // sample at a time: however the engine cuts its runs, whatever sweeps, and where the mix is off
-// for single samples inside a stretch. Runs of more than two channels take the per-sample road.
+// for single samples inside a stretch. Runs of more than two channels take the per-sample road,
+// where the third channel shares the second's state and must take its turn after it.
 namespace
 {
 // Slices of 700 samples: with Mix sweeping up from 0 the first sample of each slice has its mix off.
@@ -156,4 +163,63 @@ TEST (RunCutting, DistortionSweepingAndStill)
     expectCutsChangeNothing<DistortionModule> ({ { P::distortionMix, 0, 100 }, { P::distortionInput, 3, 3 },
                                                  { P::distortionOutput, -2, -2 }, { P::distortionDrive, 80, 80 },
                                                  { P::distortionTone, 40, 40 } });
+}
+
+TEST (RunCutting, CompressorStillAndSweeping)
+{
+    namespace P = ParamIndex;
+    expectCutsChangeNothing<CompressorModule> ({ { P::compressorMix, 0, 100 }, { P::compressorInput, 6, 6 },
+                                                 { P::compressorOutput, -2, -2 }, { P::compressorThreshold, -24, -24 },
+                                                 { P::compressorRatio, 6, 6 }, { P::compressorAttack, 0.5f, 0.5f },
+                                                 { P::compressorRelease, 40, 40 } });
+    expectCutsChangeNothing<CompressorModule> ({ { P::compressorMix, 0, 100 }, { P::compressorInput, 6, 6 },
+                                                 { P::compressorOutput, -2, -2 }, { P::compressorThreshold, -6, -40 },
+                                                 { P::compressorRatio, 2, 12 }, { P::compressorAttack, 0.5f, 0.5f },
+                                                 { P::compressorRelease, 40, 40 } });
+}
+
+TEST (RunCutting, DeesserStillAndSweeping)
+{
+    namespace P = ParamIndex;
+    expectCutsChangeNothing<DeesserModule> ({ { P::deesserMix, 0, 100 }, { P::deesserInput, 3, 3 }, { P::deesserOutput, -2, -2 },
+                                              { P::deesserFreq, 3000, 3000 }, { P::deesserThreshold, -30, -30 } });
+    expectCutsChangeNothing<DeesserModule> ({ { P::deesserMix, 0, 100 }, { P::deesserInput, 3, 3 }, { P::deesserOutput, -2, -2 },
+                                              { P::deesserFreq, 1500, 9000 }, { P::deesserThreshold, -10, -45 } });
+}
+
+TEST (RunCutting, TremoloSweepingAndStill)
+{
+    namespace P = ParamIndex;
+    expectCutsChangeNothing<TremoloModule> ({ { P::tremoloMix, 0, 100 }, { P::tremoloInput, 3, 3 }, { P::tremoloOutput, -2, -2 },
+                                              { P::tremoloSpeed, 2, 19 }, { P::tremoloDepth, 10, 100 } });
+    expectCutsChangeNothing<TremoloModule> ({ { P::tremoloMix, 0, 100 }, { P::tremoloInput, 3, 3 }, { P::tremoloOutput, -2, -2 },
+                                              { P::tremoloSpeed, 7, 7 }, { P::tremoloDepth, 80, 80 } });
+}
+
+TEST (RunCutting, ChorusSweepingAndStill)
+{
+    namespace P = ParamIndex;
+    expectCutsChangeNothing<ChorusModule> ({ { P::chorusMix, 0, 100 }, { P::chorusInput, 3, 3 }, { P::chorusOutput, -2, -2 },
+                                             { P::chorusDepth, 100, 0 }, { P::chorusRate, 0.1f, 10 } });
+    expectCutsChangeNothing<ChorusModule> ({ { P::chorusMix, 0, 100 }, { P::chorusInput, 3, 3 }, { P::chorusOutput, -2, -2 },
+                                             { P::chorusDepth, 60, 60 }, { P::chorusRate, 2, 2 } });
+}
+
+TEST (RunCutting, FlangerSweepingAndStill)
+{
+    namespace P = ParamIndex;
+    expectCutsChangeNothing<FlangerModule> ({ { P::flangerMix, 0, 100 }, { P::flangerInput, 3, 3 }, { P::flangerOutput, -2, -2 },
+                                              { P::flangerDepth, 0, 100 }, { P::flangerRate, 20, 0.1f },
+                                              { P::flangerFeedback, -0.95f, 0.95f } });
+    expectCutsChangeNothing<FlangerModule> ({ { P::flangerMix, 0, 100 }, { P::flangerInput, 3, 3 }, { P::flangerOutput, -2, -2 },
+                                              { P::flangerDepth, 70, 70 }, { P::flangerRate, 1, 1 }, { P::flangerFeedback, 0.6f, 0.6f } });
+}
+
+TEST (RunCutting, VibratoSweepingAndStill)
+{
+    namespace P = ParamIndex;
+    expectCutsChangeNothing<VibratoModule> ({ { P::vibratoMix, 0, 100 }, { P::vibratoInput, 3, 3 }, { P::vibratoOutput, -2, -2 },
+                                              { P::vibratoRate, 0.5f, 10 }, { P::vibratoDepth, 100, 0 } });
+    expectCutsChangeNothing<VibratoModule> ({ { P::vibratoMix, 0, 100 }, { P::vibratoInput, 3, 3 }, { P::vibratoOutput, -2, -2 },
+                                              { P::vibratoRate, 4, 4 }, { P::vibratoDepth, 50, 50 } });
 }

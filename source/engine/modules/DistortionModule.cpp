@@ -125,9 +125,12 @@ float DistortionModule::processWet (float xin, int channel, float drive, float t
     return scaled.level * after[ch][1].processSample (after[ch][0].processSample (y));
 }
 
-void DistortionModule::processStretch (const float* const* xin, float* const* wet, int channelCount, int firstChannel,
-                                       int count, const float* p, const Knob& drive, const Knob& tone) noexcept
+void DistortionModule::processStretch (const EffectSpan& span, const Knob& drive, const Knob& tone) noexcept
 {
+    const int channelCount = span.numChannels, firstChannel = span.firstChannel, count = span.count;
+    const float* const* xin = span.xin;
+    float* const* wet = span.wet;
+    const float* const p = span.progress;
     if (tone.sweeps || drive.sweeps)
     {
         for (int k = 0; k < count; ++k)
@@ -157,7 +160,6 @@ void DistortionModule::processStretch (const float* const* xin, float* const* we
 void DistortionModule::process (const ModuleRun& run) noexcept
 {
     const Knob drive = frame.knob (driveSlot), tone = frame.knob (toneSlot);
-    frame.processRunInChunks<MixLaw::dryCrossfade> (run.limitChannels (2), drive.sweeps || tone.sweeps,
-        [&] (const float* const* xin, float* const* wet, int channelCount, int firstChannel, int count, const float* p) noexcept
-        { processStretch (xin, wet, channelCount, firstChannel, count, p, drive, tone); });
+    frame.processRunInSpans<MixLaw::dryCrossfade> (run.limitChannels (2), drive.sweeps || tone.sweeps,
+        [&] (const EffectSpan& span) noexcept { processStretch (span, drive, tone); });
 }

@@ -28,8 +28,7 @@ private:
     float processWet (float xin, int channel, float drive, float tone) noexcept;
     void scaleDrive (float drive) noexcept;
     // The wet signal over a stretch of channels firstChannel.. (mix on throughout).
-    void processStretch (const float* const* xin, float* const* wet, int channelCount, int firstChannel, int count,
-                         const float* p, const Knob& drive, const Knob& tone) noexcept;
+    void processStretch (const EffectSpan& span, const Knob& drive, const Knob& tone) noexcept;
 
     // Per channel: the high-pass before the shaper; the peak, then the low-pass after it.
     std::array<std::array<BiquadStage, 1>, 2> before;

@@ -369,12 +369,16 @@ public:
         }
     }
 
-    // The skeleton of processRun for modules that work a stretch of samples at a time, so their
+    // The shared skeleton for modules that work a stretch of samples at a time, so their
     // per-sample work is only what a recurrence forces and the rest runs in loops that vectorise.
-    // The same results as processRun when the kernel gives what processRun's kernel would, sample
-    // by sample: spans follow each other in time, and within a span the channel groups follow
-    // each other in channel order, so a module whose channels share state (an oscillator that
-    // channel 0 advances) works it out with the first group of each span.
+    // kernel (span) fills span.wet from span.xin; samples whose mix is off never reach it, so its
+    // state advances exactly as processRun's kernel would. The same results as processRun when the
+    // kernel gives what processRun's kernel would, sample by sample: spans follow each other in
+    // time, and a run of one or two channels hands them over together, so a module whose channels
+    // share state (an oscillator that channel 0 advances) works it out with the span's first
+    // channel. A run of more channels than a span holds goes sample by sample, channel by channel,
+    // one span of one sample each, in processRun's order: the channels past the second share the
+    // second's state in most modules, and only taking turns keeps them as a per-sample chain has them.
     template <MixLaw law, typename Kernel, typename Shape = UnchangedProgress>
     void processRunInSpans (const ModuleRun& run, bool ownKnobsSweep, Kernel&& kernel, Shape&& shape = {})
     {
@@ -390,6 +394,9 @@ public:
             applyMixOffToRun<law> (run, fixedInGain, fixedOutGain);
             return;
         }
+
+        const bool sampleBySample = run.numChannels > EffectSpan::maxChannels;
+        const int spanChannels = sampleBySample ? 1 : run.numChannels;
 
         const RunProgress progress (mode, run.start);
         constexpr int chunkSize = EffectSpan::maxSamples;
@@ -411,15 +418,23 @@ public:
                 std::fill (ps, ps + count, 0.0f);
                 std::fill (ms, ms + count, mix.value);
             }
-            for (int k = 0; k < count; ++k)
-                inGains[k] = in.sweeps ? inputGain (in.at (ps[k])) : fixedInGain;
-            for (int k = 0; k < count; ++k)
-                outGains[k] = out.sweeps ? outputGain (out.at (ps[k])) : fixedOutGain;
+            if (in.sweeps)
+                for (int k = 0; k < count; ++k)
+                    inGains[k] = inputGain (in.at (ps[k]));
+            else
+                std::fill (inGains, inGains + count, fixedInGain);
+            if (out.sweeps)
+                for (int k = 0; k < count; ++k)
+                    outGains[k] = outputGain (out.at (ps[k]));
+            else
+                std::fill (outGains, outGains + count, fixedOutGain);
 
+            // Stretches of samples whose mix is all on or all off; a mix that holds still makes
+            // the whole chunk one.
             for (int k = 0; k < count;)
             {
                 const bool on = ! (std::abs (ms[k]) < 0.001f);
-                int end = k + 1;
+                int end = mix.sweeps ? k + 1 : count;
                 while (end < count && ! (std::abs (ms[end]) < 0.001f) == on)
                     ++end;
 
@@ -433,131 +448,33 @@ public:
                     continue;
                 }
 
-                for (int group = 0; group < run.numChannels; group += EffectSpan::maxChannels)
-                {
-                    EffectSpan span;
-                    span.numChannels = std::min (EffectSpan::maxChannels, run.numChannels - group);
-                    span.firstChannel = run.firstChannel + group;
-                    span.offset = first + k;
-                    span.count = end - k;
-                    span.progress = ps + k;
-                    for (int g = 0; g < span.numChannels; ++g)
+                const int spanLength = sampleBySample ? 1 : end - k;
+                for (int from = k; from < end; from += spanLength)
+                    for (int group = 0; group < run.numChannels; group += spanChannels)
                     {
-                        const float* x = run.channels[group + g] + first;
-                        for (int j = k; j < end; ++j)
-                            xin[g][j] = x[j] * inGains[j];
-                        span.xin[g] = xin[g] + k;
-                        span.wet[g] = wet[g] + k;
+                        EffectSpan span;
+                        span.numChannels = spanChannels;
+                        span.firstChannel = run.firstChannel + group;
+                        span.offset = first + from;
+                        span.count = spanLength;
+                        span.progress = ps + from;
+                        for (int g = 0; g < spanChannels; ++g)
+                        {
+                            const float* x = run.channels[group + g] + first;
+                            for (int j = from; j < from + spanLength; ++j)
+                                xin[g][j] = x[j] * inGains[j];
+                            span.xin[g] = xin[g] + from;
+                            span.wet[g] = wet[g] + from;
+                        }
+                        kernel (span);
+                        for (int g = 0; g < spanChannels; ++g)
+                        {
+                            float* x = run.channels[group + g] + first;
+                            for (int j = from; j < from + spanLength; ++j)
+                                x[j] = mixLaw<law> (x[j], xin[g][j], wet[g][j], ms[j] / 100.0f, outGains[j]);
+                        }
                     }
-                    kernel (span);
-                    for (int g = 0; g < span.numChannels; ++g)
-                    {
-                        float* x = run.channels[group + g] + first;
-                        for (int j = k; j < end; ++j)
-                            x[j] = mixLaw<law> (x[j], xin[g][j], wet[g][j], ms[j] / 100.0f, outGains[j]);
-                    }
-                }
                 k = end;
-            }
-        }
-    }
-
-    // Like processRunInSpans, for kernels that take the run's channels (at most two) together:
-    // the same results as processRun, but the kernel gets whole stretches. kernel (xin, wet, numChannels,
-    // firstChannel, count, p) fills wet[c][0..count) from xin[c][0..count) for the run's
-    // channels, p[k] being the Follow progress of each sample (0 when nothing sweeps). Samples
-    // whose mix is off never reach it, so its state advances exactly as in processRun. A run of
-    // more channels than two goes sample by sample, channel by channel, one call
-    // each, in processRun's order.
-    template <MixLaw law, typename ChunkKernel>
-    void processRunInChunks (const ModuleRun& run, bool ownKnobsSweep, ChunkKernel&& kernel)
-    {
-        const int mode = getFollowMode();
-        if (mode == followInactive || run.numSamples <= 0 || run.numChannels <= 0)
-            return;
-
-        if (run.numChannels > EffectSpan::maxChannels)
-        {
-            for (int i = 0; i < run.numSamples; ++i)
-                for (int c = 0; c < run.numChannels; ++c)
-                {
-                    float* one[1] = { run.channels[c] + i };
-                    ModuleRun single = run;
-                    single.channels = one;
-                    single.numChannels = 1;
-                    single.numSamples = 1;
-                    single.firstChannel = run.firstChannel + c;
-                    single.start = run.at (i);
-                    single.blockOffset = run.blockOffset + i;
-                    processRunInChunks<law> (single, ownKnobsSweep, kernel);
-                }
-            return;
-        }
-
-        const Knob in = knob (inputSlotIndex), mix = knob (mixSlotIndex), out = knob (outputSlotIndex);
-        const bool sweeps = in.sweeps || mix.sweeps || out.sweeps || ownKnobsSweep;
-        const float fixedInGain = inputGain (in.value), fixedOutGain = outputGain (out.value);
-        if (! sweeps && std::abs (mix.value) < 0.001f)
-        {
-            applyMixOffToRun<law> (run, fixedInGain, fixedOutGain);
-            return;
-        }
-
-        const RunProgress progress (mode, run.start);
-        constexpr int chunkSize = EffectSpan::maxSamples;
-        float ps[chunkSize], ms[chunkSize], inGains[chunkSize], outGains[chunkSize];
-        float xin[EffectSpan::maxChannels][chunkSize], wet[EffectSpan::maxChannels][chunkSize];
-        for (int first = 0; first < run.numSamples; first += chunkSize)
-        {
-            const int count = std::min (chunkSize, run.numSamples - first);
-            if (sweeps)
-            {
-                progress.fill (ps, first, count);
-                mix.fill (ms, ps, count);
-                for (int k = 0; k < count; ++k)
-                    inGains[k] = in.sweeps ? inputGain (in.at (ps[k])) : fixedInGain;
-                for (int k = 0; k < count; ++k)
-                    outGains[k] = out.sweeps ? outputGain (out.at (ps[k])) : fixedOutGain;
-            }
-            else
-            {
-                std::fill (ps, ps + count, 0.0f);
-                std::fill (ms, ms + count, mix.value);
-                std::fill (inGains, inGains + count, fixedInGain);
-                std::fill (outGains, outGains + count, fixedOutGain);
-            }
-            for (int c = 0; c < run.numChannels; ++c)
-                for (int k = 0; k < count; ++k)
-                    xin[c][k] = run.channels[c][first + k] * inGains[k];
-
-            // The kernel runs over each stretch of samples whose mix is on.
-            for (int k = 0; k < count;)
-            {
-                if (std::abs (ms[k]) < 0.001f)
-                {
-                    for (int c = 0; c < run.numChannels; ++c)
-                        wet[c][k] = 0.0f;
-                    ++k;
-                    continue;
-                }
-                int end = k + 1;
-                while (end < count && ! (std::abs (ms[end]) < 0.001f))
-                    ++end;
-                const float* xs[EffectSpan::maxChannels] = { xin[0] + k, xin[1] + k };
-                float* ws[EffectSpan::maxChannels] = { wet[0] + k, wet[1] + k };
-                kernel (xs, ws, run.numChannels, run.firstChannel, end - k, ps + k);
-                k = end;
-            }
-
-            for (int c = 0; c < run.numChannels; ++c)
-            {
-                float* x = run.channels[c] + first;
-                for (int k = 0; k < count; ++k)
-                {
-                    const float on = mixLaw<law> (x[k], xin[c][k], wet[c][k], ms[k] / 100.0f, outGains[k]);
-                    const float off = mixOffKeepsInput<law>() ? x[k] : outGains[k] * xin[c][k];
-                    x[k] = std::abs (ms[k]) < 0.001f ? off : on;
-                }
             }
         }
     }

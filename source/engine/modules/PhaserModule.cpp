@@ -126,26 +126,28 @@ void PhaserModule::processStretch (const int* states, int numStates, const float
         runFeedbackLoops<1> (numStages, chs, xin, wet, k, count);
 }
 
+void PhaserModule::processSpan (const EffectSpan& span, const Knob& depth, const Knob& rate, int numStages) noexcept
+{
+    // Channels past the second share the second's state, so such a pair takes turns.
+    const int states[2] = { juce::jlimit (0, 1, span.firstChannel), juce::jlimit (0, 1, span.firstChannel + 1) };
+    if (span.numChannels == 1 || states[0] != states[1])
+    {
+        processStretch (states, span.numChannels, span.xin, span.wet, span.count, span.progress, depth, rate, numStages);
+        return;
+    }
+    for (int i = 0; i < span.count; ++i)
+        for (int c = 0; c < span.numChannels; ++c)
+        {
+            const float* x[1] = { span.xin[c] + i };
+            float* w[1] = { span.wet[c] + i };
+            processStretch (states + c, 1, x, w, 1, span.progress + i, depth, rate, numStages);
+        }
+}
+
 void PhaserModule::process (const ModuleRun& run) noexcept
 {
     const Knob depth = frame.knob (depthSlot), rate = frame.knob (rateSlot);
     const int numStages = juce::jlimit (1, maxStages, (int) frame.load (orderSlot));
-    frame.processRunInChunks<MixLaw::addedWet> (run, depth.sweeps || rate.sweeps,
-        [&] (const float* const* xin, float* const* wet, int channelCount, int firstChannel, int count, const float* p) noexcept
-        {
-            // Channels past the second share the second's state, so such a pair takes turns.
-            const int states[2] = { juce::jlimit (0, 1, firstChannel), juce::jlimit (0, 1, firstChannel + 1) };
-            if (channelCount == 1 || states[0] != states[1])
-            {
-                processStretch (states, channelCount, xin, wet, count, p, depth, rate, numStages);
-                return;
-            }
-            for (int i = 0; i < count; ++i)
-                for (int c = 0; c < channelCount; ++c)
-                {
-                    const float* x[1] = { xin[c] + i };
-                    float* w[1] = { wet[c] + i };
-                    processStretch (states + c, 1, x, w, 1, p + i, depth, rate, numStages);
-                }
-        });
+    frame.processRunInSpans<MixLaw::addedWet> (run, depth.sweeps || rate.sweeps,
+        [&] (const EffectSpan& span) noexcept { processSpan (span, depth, rate, numStages); });
 }

@@ -41,6 +41,8 @@ private:
     // A stretch of one or two channels, each on its own state (states[c]).
     void processStretch (const int* states, int numStates, const float* const* xin, float* const* wet, int count,
                          const float* p, const Knob& depth, const Knob& rate, int numStages) noexcept;
+    // The wet signal over a span (mix on throughout).
+    void processSpan (const EffectSpan& span, const Knob& depth, const Knob& rate, int numStages) noexcept;
 
     int numChannels = 2;
     std::array<Channel, 2> channels;

@@ -160,9 +160,12 @@ bool ResonantPassFilter::restsAt (float freq, float q) const noexcept
         && freqSmoother.getTargetValue() == freq && qSmoother.getTargetValue() == q;
 }
 
-void ResonantPassFilter::processStretch (const float* const* xin, float* const* wet, int numChannels, int firstChannel,
-                                         int count, const float* p, const Knob& freq, const Knob& q, int slope) noexcept
+void ResonantPassFilter::processStretch (const EffectSpan& span, const Knob& freq, const Knob& q, int slope) noexcept
 {
+    const int numChannels = span.numChannels, firstChannel = span.firstChannel, count = span.count;
+    const float* const* xin = span.xin;
+    float* const* wet = span.wet;
+    const float* const p = span.progress;
     if (freq.sweeps || q.sweeps || ! restsAt (freq.value, q.value))
     {
         // Each call steps the shared smoothers and may redesign, so the samples go one by one.
@@ -192,8 +195,7 @@ void ResonantPassFilter::process (ModuleFrame& frame, const ModuleRun& run) noex
     // The filter's state lives in a local copy for the run, where stores to the audio cannot
     // reach it, and goes back at the end.
     ResonantPassFilter work = *this;
-    frame.processRunInChunks<MixLaw::gainedCrossfade> (run, freq.sweeps || q.sweeps,
-        [&] (const float* const* xin, float* const* wet, int numChannels, int firstChannel, int count, const float* p) noexcept
-        { work.processStretch (xin, wet, numChannels, firstChannel, count, p, freq, q, slope); });
+    frame.processRunInSpans<MixLaw::gainedCrossfade> (run, freq.sweeps || q.sweeps,
+        [&] (const EffectSpan& span) noexcept { work.processStretch (span, freq, q, slope); });
     *this = work;
 }

@@ -53,8 +53,7 @@ private:
     // x through the channel's cascade, before the clipper.
     float runCascade (float x, int channel) noexcept;
     // The effect over a stretch of samples of the run's channels (mix on throughout).
-    void processStretch (const float* const* xin, float* const* wet, int numChannels, int firstChannel, int count,
-                         const float* p, const Knob& freq, const Knob& q, int slope) noexcept;
+    void processStretch (const EffectSpan& span, const Knob& freq, const Knob& q, int slope) noexcept;
 
     float prewarp (float freq) const noexcept;
     BiquadStage::SecondOrder pass (float t, float q) const noexcept;

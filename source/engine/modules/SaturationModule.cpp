@@ -102,9 +102,12 @@ float SaturationModule::processWet (float xin, int channel, float drive, float w
     return shape (y, juce::jlimit (0.0f, 100.0f, drive) / 100.0f, juce::jlimit (0.0f, 100.0f, warmth) / 100.0f, env);
 }
 
-void SaturationModule::processStretch (const float* const* xin, float* const* wet, int channelCount, int firstChannel,
-                                       int count, const float* p, const Knob& drive, const Knob& warmth) noexcept
+void SaturationModule::processStretch (const EffectSpan& span, const Knob& drive, const Knob& warmth) noexcept
 {
+    const int channelCount = span.numChannels, firstChannel = span.firstChannel, count = span.count;
+    const float* const* xin = span.xin;
+    float* const* wet = span.wet;
+    const float* const p = span.progress;
     if (warmth.sweeps)
     {
         for (int k = 0; k < count; ++k)
@@ -143,7 +146,6 @@ void SaturationModule::processStretch (const float* const* xin, float* const* we
 void SaturationModule::process (const ModuleRun& run) noexcept
 {
     const Knob drive = frame.knob (driveSlot), warmth = frame.knob (warmthSlot);
-    frame.processRunInChunks<MixLaw::dryCrossfade> (run.limitChannels (2), drive.sweeps || warmth.sweeps,
-        [&] (const float* const* xin, float* const* wet, int channelCount, int firstChannel, int count, const float* p) noexcept
-        { processStretch (xin, wet, channelCount, firstChannel, count, p, drive, warmth); });
+    frame.processRunInSpans<MixLaw::dryCrossfade> (run.limitChannels (2), drive.sweeps || warmth.sweeps,
+        [&] (const EffectSpan& span) noexcept { processStretch (span, drive, warmth); });
 }

@@ -30,8 +30,7 @@ private:
     using Shelf = std::array<BiquadStage, 1>;
     float processWet (float xin, int channel, float drive, float warmth) noexcept;
     // The wet signal over a stretch of channels firstChannel.. (mix on throughout).
-    void processStretch (const float* const* xin, float* const* wet, int channelCount, int firstChannel, int count,
-                         const float* p, const Knob& drive, const Knob& warmth) noexcept;
+    void processStretch (const EffectSpan& span, const Knob& drive, const Knob& warmth) noexcept;
 
     // Per channel.
     std::array<Shelf, 2> lowShelf;

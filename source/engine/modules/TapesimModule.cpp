@@ -87,9 +87,11 @@ float TapesimModule::delayFor (float wow, float flutter) const noexcept
     return delayAt (wowPhase, flutterPhase, wow, flutter);
 }
 
-void TapesimModule::processStretch (const float* const* xin, float* const* wet, int numChannels, int firstChannel, int count,
-                                    const float* p, const Knob& wowKnob, const Knob& flutterKnob) noexcept
+void TapesimModule::processStretch (const EffectSpan& span, const Knob& wowKnob, const Knob& flutterKnob) noexcept
 {
+    const int numChannels = span.numChannels, firstChannel = span.firstChannel, count = span.count;
+    const float* const p = span.progress;
+    float* const* wet = span.wet;
     constexpr int chunk = EffectSpan::maxSamples;
     float wows[chunk], flutters[chunk], delays[chunk], wowPhases[chunk], flutterPhases[chunk];
     wowKnob.fill (wows, p, count);
@@ -97,7 +99,7 @@ void TapesimModule::processStretch (const float* const* xin, float* const* wet, 
 
     // Band limiting, the recurrence, with the channels side by side (both are designed alike).
     Cascade* cascades[2] = { &bandLimit[(size_t) firstChannel], &bandLimit[(size_t) (firstChannel + numChannels - 1)] };
-    BiquadStage::processCascadeLanes (cascades, numChannels, xin, wet, count);
+    BiquadStage::processCascadeLanes (cascades, numChannels, span.xin, wet, count);
 
     for (int c = 0; c < numChannels; ++c)
         for (int k = 0; k < count; ++k)
@@ -167,7 +169,6 @@ void TapesimModule::processStretch (const float* const* xin, float* const* wet, 
 void TapesimModule::process (const ModuleRun& run) noexcept
 {
     const Knob wow = frame.knob (wowSlot), flutter = frame.knob (flutterSlot);
-    frame.processRunInChunks<MixLaw::wetSideOutput> (run.limitChannels (2), wow.sweeps || flutter.sweeps,
-        [&] (const float* const* xin, float* const* wet, int numChannels, int firstChannel, int count, const float* p) noexcept
-        { processStretch (xin, wet, numChannels, firstChannel, count, p, wow, flutter); });
+    frame.processRunInSpans<MixLaw::wetSideOutput> (run.limitChannels (2), wow.sweeps || flutter.sweeps,
+        [&] (const EffectSpan& span) noexcept { processStretch (span, wow, flutter); });
 }

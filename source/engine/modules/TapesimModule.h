@@ -31,8 +31,7 @@ private:
     // The delay at given phases of the swing.
     float delayAt (float atWowPhase, float atFlutterPhase, float wow, float flutter) const noexcept;
     // The wet signal over a stretch of samples of channels firstChannel.. (mix on throughout).
-    void processStretch (const float* const* xin, float* const* wet, int numChannels, int firstChannel, int count,
-                         const float* p, const Knob& wowKnob, const Knob& flutterKnob) noexcept;
+    void processStretch (const EffectSpan& span, const Knob& wowKnob, const Knob& flutterKnob) noexcept;
 
     // Per channel: the last 10 ms and two samples of the band-limited signal, written forward.
     std::array<std::vector<float>, 2> delayLine;

@@ -70,7 +70,7 @@ void TremoloModule::process (const ModuleRun& run) noexcept
     float gains[EffectSpan::maxSamples];
     frame.processRunInSpans<MixLaw::wetSideOutput> (run, speed.sweeps || depth.sweeps, [&] (const EffectSpan& span) noexcept
     {
-        // The first channel group of a span works the oscillator out for every channel.
+        // The run's first channel works the oscillator out for every channel of the same samples.
         if (span.firstChannel == run.firstChannel)
             lfoGains (span, speed, depth, advances, gains);
         for (int g = 0; g < span.numChannels; ++g)
