@@ -130,12 +130,9 @@ void DistortionModule::processStretch (const EffectSpan& span, const Knob& drive
     const int channelCount = span.numChannels, firstChannel = span.firstChannel, count = span.count;
     const float* const* xin = span.xin;
     float* const* wet = span.wet;
-    const float* const p = span.progress;
     if (tone.sweeps || drive.sweeps)
     {
-        for (int k = 0; k < count; ++k)
-            for (int c = 0; c < channelCount; ++c)
-                wet[c][k] = processWet (xin[c][k], firstChannel + c, drive.at (p[k]), tone.at (p[k]));
+        span.eachSample ([&] (float x, int channel, float pk) { return processWet (x, channel, drive.at (pk), tone.at (pk)); });
         return;
     }
 

@@ -218,6 +218,16 @@ struct EffectSpan
     int firstChannel = 0;            // channel index of xin[0]
     int offset = 0, count = 0;       // the span's first sample within the run, and its length
     const float* progress = nullptr; // the (shaped) Follow progress of each sample; 0 when nothing sweeps
+
+    // The path for a stretch whose own knobs sweep: sample by sample, the channels in turn, as a
+    // per-sample chain goes. perSample (x, channel, p) gives the wet sample.
+    template <typename PerSample>
+    void eachSample (PerSample&& perSample) const
+    {
+        for (int k = 0; k < count; ++k)
+            for (int c = 0; c < numChannels; ++c)
+                wet[c][k] = perSample (xin[c][k], firstChannel + c, progress[k]);
+    }
 };
 
 // What every module carries: its Follow mode and the stored knob values that the engine's

@@ -165,16 +165,14 @@ void ResonantPassFilter::processStretch (const EffectSpan& span, const Knob& fre
     const int numChannels = span.numChannels, firstChannel = span.firstChannel, count = span.count;
     const float* const* xin = span.xin;
     float* const* wet = span.wet;
-    const float* const p = span.progress;
     if (freq.sweeps || q.sweeps || ! restsAt (freq.value, q.value))
     {
         // Each call steps the shared smoothers and may redesign, so the samples go one by one.
-        for (int k = 0; k < count; ++k)
-            for (int c = 0; c < numChannels; ++c)
-            {
-                step (freq.at (p[k]), q.at (p[k]), slope);
-                wet[c][k] = runCascade (xin[c][k], firstChannel + c);
-            }
+        span.eachSample ([&] (float x, int channel, float pk)
+        {
+            step (freq.at (pk), q.at (pk), slope);
+            return runCascade (x, channel);
+        });
     }
     else
     {

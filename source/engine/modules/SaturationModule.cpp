@@ -110,9 +110,7 @@ void SaturationModule::processStretch (const EffectSpan& span, const Knob& drive
     const float* const p = span.progress;
     if (warmth.sweeps)
     {
-        for (int k = 0; k < count; ++k)
-            for (int c = 0; c < channelCount; ++c)
-                wet[c][k] = processWet (xin[c][k], firstChannel + c, drive.at (p[k]), warmth.at (p[k]));
+        span.eachSample ([&] (float x, int channel, float pk) { return processWet (x, channel, drive.at (pk), warmth.at (pk)); });
         return;
     }
 
