@@ -4,7 +4,10 @@
 #include "render/TestLoop.h"
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow-field-in-constructor", "-Wnon-virtual-dtor", "-Wdeprecated", "-Wextra-semi", "-Wshadow")
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstparameterchanges.h>
+#include <pluginterfaces/vst/ivstprocesscontext.h>
 #include <public.sdk/source/common/memorystream.h>
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
@@ -74,6 +77,35 @@ void processInBlocks (juce::AudioPluginInstance& plugin, SimulatedPlayHead& head
         plugin.processBlock (block, midi);
     }
 }
+
+// One parameter change at one point of a block, as a host sends it.
+struct OneChange final : Steinberg::Vst::IParameterChanges, Steinberg::Vst::IParamValueQueue
+{
+    OneChange (Steinberg::Vst::ParamID parameter, Steinberg::int32 sampleOffset, double normalised)
+        : id (parameter), offset (sampleOffset), value (normalised) {}
+
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void** obj) override { *obj = nullptr; return Steinberg::kNoInterface; }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+    Steinberg::int32 PLUGIN_API getParameterCount() override { return 1; }
+    Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData (Steinberg::int32 index) override { return index == 0 ? this : nullptr; }
+    Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData (const Steinberg::Vst::ParamID&, Steinberg::int32&) override { return nullptr; }
+
+    Steinberg::Vst::ParamID PLUGIN_API getParameterId() override { return id; }
+    Steinberg::int32 PLUGIN_API getPointCount() override { return 1; }
+    Steinberg::tresult PLUGIN_API getPoint (Steinberg::int32 index, Steinberg::int32& at, Steinberg::Vst::ParamValue& v) override
+    {
+        at = offset;
+        v = value;
+        return index == 0 ? Steinberg::kResultOk : Steinberg::kResultFalse;
+    }
+    Steinberg::tresult PLUGIN_API addPoint (Steinberg::int32, Steinberg::Vst::ParamValue, Steinberg::int32&) override { return Steinberg::kResultFalse; }
+
+    Steinberg::Vst::ParamID id;
+    Steinberg::int32 offset;
+    double value;
+};
 
 bool allFinite (const juce::AudioBuffer<float>& audio)
 {
@@ -196,4 +228,74 @@ TEST (Vst3Boundary, BlockLongerThanPreparedIsProcessedInPreparedPieces)
         for (int i = 0; i < whole.getNumSamples(); ++i)
             largest = std::max (largest, std::abs (whole.getSample (ch, i) - pieces.getSample (ch, i)));
     EXPECT_EQ (largest, 0.0f);
+}
+
+// Straight to the component's process call, as a host that dates its changes: a change in the
+// middle of a long block reaches the wrapper with the piece it falls into.
+TEST (Vst3Boundary, ChangeInALongBlockTakesEffectInItsPiece)
+{
+    constexpr int prepared = 64, length = 4096, changeAt = 2048;
+    // Blocks of the given length; the change, if any, at changeAt.
+    auto render = [] (int blockSize, bool change)
+    {
+        juce::AudioBuffer<float> output (2, length);
+        auto plugin = loadBundle (prepared);
+        if (plugin == nullptr)
+            return output;
+        SimulatedPlayHead head;
+        prepareStereo (*plugin, head, prepared);
+        Steinberg::Vst::IAudioProcessor* processor = nullptr;
+        componentOf (*plugin)->queryInterface (Steinberg::Vst::IAudioProcessor::iid, reinterpret_cast<void**> (&processor));
+        auto* gain = dynamic_cast<juce::HostedAudioProcessorParameter*> (HostedPlugin::findParameter (*plugin, "output"));
+        if (processor == nullptr || gain == nullptr)
+            return output;
+        processor->release(); // the host holds it as long as the plug-in lives
+
+        auto input = makeTestLoop (44100.0, 120.0, 1);
+        output.clear();
+        for (int start = 0; start < length; start += blockSize)
+        {
+            const bool holdsChange = change && changeAt >= start && changeAt < start + blockSize;
+            OneChange quieter ((Steinberg::Vst::ParamID) gain->getParameterID().getLargeIntValue(), changeAt - start, 0.0);
+            float* in[] = { input.getWritePointer (0, start), input.getWritePointer (1, start) };
+            float* out[] = { output.getWritePointer (0, start), output.getWritePointer (1, start) };
+            Steinberg::Vst::AudioBusBuffers inputs {}, outputs {};
+            inputs.numChannels = outputs.numChannels = 2;
+            inputs.channelBuffers32 = in;
+            outputs.channelBuffers32 = out;
+            Steinberg::Vst::ProcessContext context {};
+            context.state = Steinberg::Vst::ProcessContext::kPlaying | Steinberg::Vst::ProcessContext::kTempoValid;
+            context.tempo = 120.0;
+            context.sampleRate = 44100.0;
+            context.projectTimeSamples = start;
+            Steinberg::Vst::ProcessData data {};
+            data.processMode = Steinberg::Vst::kRealtime;
+            data.symbolicSampleSize = Steinberg::Vst::kSample32;
+            data.numSamples = blockSize;
+            data.numInputs = data.numOutputs = 1;
+            data.inputs = &inputs;
+            data.outputs = &outputs;
+            data.inputParameterChanges = holdsChange ? &quieter : nullptr;
+            data.processContext = &context;
+            EXPECT_EQ (processor->process (data), Steinberg::kResultOk);
+        }
+        plugin->releaseResources();
+        return output;
+    };
+
+    const auto unchanged = render (length, false);
+    const auto pieces = render (prepared, true);
+    const auto whole = render (length, true);
+    EXPECT_TRUE (allFinite (whole));
+    auto differ = [] (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int from, int to)
+    {
+        float largest = 0.0f;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = from; i < to; ++i)
+                largest = std::max (largest, std::abs (a.getSample (ch, i) - b.getSample (ch, i)));
+        return largest;
+    };
+    EXPECT_EQ (differ (whole, pieces, 0, length), 0.0f);
+    EXPECT_EQ (differ (whole, unchanged, 0, changeAt), 0.0f);
+    EXPECT_GT (differ (whole, unchanged, changeAt, length), 0.01f);
 }
