@@ -30,10 +30,11 @@ tresult BlockSplitter::process (Vst::IAudioProcessor& processor, Vst::ProcessDat
         parameterChanges.reset (data.inputParameterChanges, &piece);
 
     tresult result = kResultOk;
-    for (int32 start = 0; start < data.numSamples && result == kResultOk; start += pieceSize)
+    for (int32 start = 0; start < data.numSamples && result == kResultOk; start = piece.end)
     {
-        piece = { start, std::min (data.numSamples, start + pieceSize), start == 0, data.numSamples - start <= pieceSize };
-        pieceData.numSamples = piece.end - piece.start;
+        const auto length = std::min (pieceSize, data.numSamples - start);
+        piece = { start, start + length, start == 0, start + length == data.numSamples };
+        pieceData.numSamples = length;
         point (inputs, data.inputs, data.numInputs, (size_t) start * sampleBytes);
         point (outputs, data.outputs, data.numOutputs, (size_t) start * sampleBytes);
         if (data.inputEvents != nullptr)
