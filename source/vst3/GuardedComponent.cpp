@@ -1,0 +1,123 @@
+#include "GuardedComponent.h"
+
+#include <algorithm>
+#include <vector>
+#include "PrivateDataTrailer.h"
+
+#if defined(__GNUC__)
+ #pragma GCC diagnostic push
+ #pragma GCC diagnostic ignored "-Wshadow"
+ #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+#endif
+#include <public.sdk/source/common/memorystream.h>
+#if defined(__GNUC__)
+ #pragma GCC diagnostic pop
+#endif
+
+using namespace Steinberg;
+using FUnknownPrivate::iidEqual;
+
+GuardedComponent::GuardedComponent (Vst::IComponent& wrapped)
+    : component (wrapped)
+{
+    component.addRef();
+    component.queryInterface (Vst::IAudioProcessor::iid, reinterpret_cast<void**> (&processor));
+}
+
+GuardedComponent::~GuardedComponent()
+{
+    if (processor != nullptr)
+        processor->release();
+    component.release();
+}
+
+tresult PLUGIN_API GuardedComponent::queryInterface (const TUID queried, void** obj)
+{
+    if (iidEqual (queried, FUnknown::iid) || iidEqual (queried, IPluginBase::iid) || iidEqual (queried, Vst::IComponent::iid))
+        *obj = static_cast<Vst::IComponent*> (this);
+    else if (iidEqual (queried, Vst::IAudioProcessor::iid) && processor != nullptr)
+        *obj = static_cast<Vst::IAudioProcessor*> (this);
+    else
+        return component.queryInterface (queried, obj);
+    addRef();
+    return kResultOk;
+}
+
+uint32 PLUGIN_API GuardedComponent::addRef()
+{
+    return ++references;
+}
+
+uint32 PLUGIN_API GuardedComponent::release()
+{
+    const auto left = --references;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+tresult PLUGIN_API GuardedComponent::setState (IBStream* state)
+{
+    if (state == nullptr)
+        return kInvalidArgument;
+
+    std::vector<char> bytes;
+    if (state->seek (0, IBStream::kIBSeekSet, nullptr) != kResultOk)
+        return kResultFalse;
+    for (;;)
+    {
+        constexpr int32 chunk = 1 << 16;
+        const auto used = bytes.size();
+        if (used > maxStateBytes)
+            return kResultFalse;
+        bytes.resize (used + chunk);
+        int32 read = 0;
+        state->read (bytes.data() + used, chunk, &read);
+        bytes.resize (used + (size_t) std::max (0, std::min (read, chunk)));
+        if (read <= 0)
+            break;
+    }
+
+    const auto trusted = PrivateDataTrailer::trustedSize (bytes.data(), bytes.size());
+    MemoryStream checked (bytes.data(), (TSize) trusted);
+    const auto result = component.setState (&checked);
+    return result == kResultOk && trusted != bytes.size() ? kResultFalse : result;
+}
+
+tresult PLUGIN_API GuardedComponent::setupProcessing (Vst::ProcessSetup& setup)
+{
+    // A host that announces no samples at all would have the wrapper prepare empty buffers.
+    if (setup.maxSamplesPerBlock <= 0)
+        return kInvalidArgument;
+    const auto result = processor->setupProcessing (setup);
+    if (result == kResultOk)
+        preparedSamples.store (setup.maxSamplesPerBlock, std::memory_order_relaxed);
+    return result;
+}
+
+tresult PLUGIN_API GuardedComponent::process (Vst::ProcessData& data)
+{
+    const auto prepared = preparedSamples.load (std::memory_order_relaxed);
+    // A negative count compares as a huge one: it goes to the splitter, which refuses it.
+    if ((uint32) data.numSamples <= (uint32) prepared)
+        return processor->process (data);
+    return splitter.process (*processor, data, prepared);
+}
+
+// The rest is passed on as it is.
+tresult PLUGIN_API GuardedComponent::initialize (FUnknown* context) { return component.initialize (context); }
+tresult PLUGIN_API GuardedComponent::terminate() { return component.terminate(); }
+tresult PLUGIN_API GuardedComponent::getControllerClassId (TUID classId) { return component.getControllerClassId (classId); }
+tresult PLUGIN_API GuardedComponent::setIoMode (Vst::IoMode mode) { return component.setIoMode (mode); }
+int32 PLUGIN_API GuardedComponent::getBusCount (Vst::MediaType type, Vst::BusDirection dir) { return component.getBusCount (type, dir); }
+tresult PLUGIN_API GuardedComponent::getBusInfo (Vst::MediaType type, Vst::BusDirection dir, int32 index, Vst::BusInfo& bus) { return component.getBusInfo (type, dir, index, bus); }
+tresult PLUGIN_API GuardedComponent::getRoutingInfo (Vst::RoutingInfo& inInfo, Vst::RoutingInfo& outInfo) { return component.getRoutingInfo (inInfo, outInfo); }
+tresult PLUGIN_API GuardedComponent::activateBus (Vst::MediaType type, Vst::BusDirection dir, int32 index, TBool state) { return component.activateBus (type, dir, index, state); }
+tresult PLUGIN_API GuardedComponent::setActive (TBool state) { return component.setActive (state); }
+tresult PLUGIN_API GuardedComponent::getState (IBStream* state) { return component.getState (state); }
+tresult PLUGIN_API GuardedComponent::setBusArrangements (Vst::SpeakerArrangement* inputs, int32 numIns, Vst::SpeakerArrangement* outputs, int32 numOuts) { return processor->setBusArrangements (inputs, numIns, outputs, numOuts); }
+tresult PLUGIN_API GuardedComponent::getBusArrangement (Vst::BusDirection dir, int32 index, Vst::SpeakerArrangement& arr) { return processor->getBusArrangement (dir, index, arr); }
+tresult PLUGIN_API GuardedComponent::canProcessSampleSize (int32 symbolicSampleSize) { return processor->canProcessSampleSize (symbolicSampleSize); }
+uint32 PLUGIN_API GuardedComponent::getLatencySamples() { return processor->getLatencySamples(); }
+tresult PLUGIN_API GuardedComponent::setProcessing (TBool state) { return processor->setProcessing (state); }
+uint32 PLUGIN_API GuardedComponent::getTailSamples() { return processor->getTailSamples(); }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <atomic>
+#include "BlockSplitter.h"
+
+// Stands between the host and JUCE's VST3 component (the wrapper from Debian's JUCE that is
+// compiled into the module) and keeps two kinds of input from reaching it that make it read or
+// write outside its memory:
+//  - a state whose trailing private-data size does not fit the data (a damaged project): the
+//    wrapper gets the state without that trailer, so the plug-in still restores its own
+//    parameters, and the host hears that the state was not fully loaded;
+//  - a block longer than the host prepared the component for: the wrapper gets it in pieces of
+//    the prepared size.
+// Every other call is passed on as it is; interfaces other than these two are the wrapper's own
+// (it finds its edit controller's way back to it through one of them).
+class GuardedComponent final : public Steinberg::Vst::IComponent,
+                               public Steinberg::Vst::IAudioProcessor
+{
+public:
+    // Takes a reference of its own to the wrapper's component.
+    explicit GuardedComponent (Steinberg::Vst::IComponent& wrapped);
+    ~GuardedComponent();
+
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID queried, void** obj) override;
+    Steinberg::uint32 PLUGIN_API addRef() override;
+    Steinberg::uint32 PLUGIN_API release() override;
+
+    Steinberg::tresult PLUGIN_API initialize (Steinberg::FUnknown* context) override;
+    Steinberg::tresult PLUGIN_API terminate() override;
+
+    Steinberg::tresult PLUGIN_API getControllerClassId (Steinberg::TUID classId) override;
+    Steinberg::tresult PLUGIN_API setIoMode (Steinberg::Vst::IoMode mode) override;
+    Steinberg::int32 PLUGIN_API getBusCount (Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir) override;
+    Steinberg::tresult PLUGIN_API getBusInfo (Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir, Steinberg::int32 index, Steinberg::Vst::BusInfo& bus) override;
+    Steinberg::tresult PLUGIN_API getRoutingInfo (Steinberg::Vst::RoutingInfo& inInfo, Steinberg::Vst::RoutingInfo& outInfo) override;
+    Steinberg::tresult PLUGIN_API activateBus (Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir, Steinberg::int32 index, Steinberg::TBool state) override;
+    Steinberg::tresult PLUGIN_API setActive (Steinberg::TBool state) override;
+    Steinberg::tresult PLUGIN_API setState (Steinberg::IBStream* state) override;
+    Steinberg::tresult PLUGIN_API getState (Steinberg::IBStream* state) override;
+
+    Steinberg::tresult PLUGIN_API setBusArrangements (Steinberg::Vst::SpeakerArrangement* inputs, Steinberg::int32 numIns, Steinberg::Vst::SpeakerArrangement* outputs, Steinberg::int32 numOuts) override;
+    Steinberg::tresult PLUGIN_API getBusArrangement (Steinberg::Vst::BusDirection dir, Steinberg::int32 index, Steinberg::Vst::SpeakerArrangement& arr) override;
+    Steinberg::tresult PLUGIN_API canProcessSampleSize (Steinberg::int32 symbolicSampleSize) override;
+    Steinberg::uint32 PLUGIN_API getLatencySamples() override;
+    Steinberg::tresult PLUGIN_API setupProcessing (Steinberg::Vst::ProcessSetup& setup) override;
+    Steinberg::tresult PLUGIN_API setProcessing (Steinberg::TBool state) override;
+    Steinberg::tresult PLUGIN_API process (Steinberg::Vst::ProcessData& data) override;
+    Steinberg::uint32 PLUGIN_API getTailSamples() override;
+
+private:
+    // A state is read whole before the wrapper sees any of it; none of ours comes near this.
+    static constexpr size_t maxStateBytes = 256u << 20;
+
+    Steinberg::Vst::IComponent& component;
+    Steinberg::Vst::IAudioProcessor* processor = nullptr;
+    std::atomic<Steinberg::uint32> references { 1 };
+    // The wrapper prepares this many samples before a host sets anything up.
+    std::atomic<Steinberg::int32> preparedSamples { 1024 };
+    BlockSplitter splitter;
+};
