@@ -26,7 +26,12 @@ void PopupValueLabel::refreshText()
     juce::String text;
     if (auto* range = dynamic_cast<PopupRangeSlider*> (target))
     {
-        const auto alt = juce::ModifierKeys::getCurrentModifiersRealtime().isAltDown();
+        // The modifiers the latest key or mouse event brought. Asking the window system instead
+        // (the real-time query) costs an X round trip on Linux that reads queued events, a
+        // button release among them, off the connection where the event loop no longer sees
+        // them, and rewrites the record of pressed buttons: a click could hang until the mouse
+        // moved.
+        const auto alt = juce::ModifierKeys::currentModifiers.isAltDown();
         text = PopupRangeSlider::getValueText (alt ? range->getRangeValue() : range->getMinValue(), paramId);
     }
     else if (auto* slider = dynamic_cast<juce::Slider*> (target))
