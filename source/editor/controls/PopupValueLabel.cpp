@@ -26,11 +26,11 @@ void PopupValueLabel::refreshText()
     juce::String text;
     if (auto* range = dynamic_cast<PopupRangeSlider*> (target))
     {
-        // The modifiers the latest key or mouse event brought. Asking the window system instead
-        // (the real-time query) costs an X round trip on Linux that reads queued events, a
-        // button release among them, off the connection where the event loop no longer sees
-        // them, and rewrites the record of pressed buttons: a click could hang until the mouse
-        // moved.
+        // The modifiers the latest key or mouse event brought. The window system's real-time
+        // query is an X round trip on Linux: it reads the events already sent, a button release
+        // among them, off the connection into Xlib's queue, where the event loop does not look
+        // until more input arrives, so a click could hang until the mouse moved. (That query
+        // takes only the buttons from the server; Alt came from the latest event anyway.)
         const auto alt = juce::ModifierKeys::currentModifiers.isAltDown();
         text = PopupRangeSlider::getValueText (alt ? range->getRangeValue() : range->getMinValue(), paramId);
     }
