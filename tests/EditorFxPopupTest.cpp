@@ -243,8 +243,8 @@ TEST_F (EditorFxPopup, RangeKnobWritesOnceAtTheRelease)
         return EditorHarness::mouseEvent (*knob, { x, 15.0f }, mods, { 90.0f, 15.0f }, 1, dragged);
     };
 
-    // A plain drag to the middle (p = 80 / 160): nothing is written until the release, then
-    // value and Range once each, each inside one gesture.
+    // A plain drag to the middle of the drawn track (x 9 to 171): nothing is written until the
+    // release, then value and Range once each, each inside one gesture.
     knob->mouseDown (event (120.0f, plain, false));
     knob->mouseDrag (event (40.0f, plain));
     knob->mouseDrag (event (90.0f, plain));
@@ -279,8 +279,8 @@ TEST_F (EditorFxPopup, RangeKnobWritesOnceAtTheRelease)
 
     // Alt pressed during a plain drag switches it to the Range from there on.
     knob->mouseDown (event (90.0f, plain, false));
-    knob->mouseDrag (event (50.0f, alt));
-    knob->mouseUp (event (50.0f, plain.withoutMouseButtons()));
+    knob->mouseDrag (event (49.5f, alt)); // a quarter of the drawn track
+    knob->mouseUp (event (49.5f, plain.withoutMouseButtons()));
     EXPECT_NEAR (h.getParameter ("gateAttack"), 50.5f, 0.001f);
     EXPECT_NEAR (h.getParameter ("gateAttackRange"), 1.0f + 99.0f * 0.25f, 0.1f);
 
@@ -320,8 +320,7 @@ TEST_F (EditorFxPopup, RangeShownAfterAClickAtTheValue)
         open (c.page, c.slot);
         auto* knob = dynamic_cast<PopupRangeSlider*> (popup.getControl (c.row));
         ASSERT_NE (knob, nullptr);
-        const auto p = juce::jlimit (0.0, 1.0, (c.clickX - 10) / (double) (knob->getWidth() - 20));
-        const auto value = (float) knob->proportionOfLengthToValue (p);
+        const auto value = (float) knob->valueAt ({ (float) c.clickX, 15.0f });
         h.setParameter (c.id, value);
         const auto held = h.getParameter (c.id);
         const auto range = c.range < 0.0f ? held : c.range;
@@ -354,7 +353,7 @@ TEST_F (EditorFxPopup, DoubleClickWritesOnlyTheDefaults)
     h.setParameter ("gateAttackRange", 70.0f);
     popup.handlePendingChanges();
     WriteCounter value (h.parameter ("gateAttack")), range (h.parameter ("gateAttackRange"));
-    // x 150: p = 140 / 160, value 87.6.
+    // x 150 on the track drawn from x 9 to 171: p = 141 / 162, value 87.2.
     const auto press = [&] (int clicks) { knob->mouseDown (EditorHarness::mouseEvent (*knob, { 150.0f, 15.0f }, plain, { 150.0f, 15.0f }, clicks, false)); };
     const auto release = [&] (int clicks) {
         knob->mouseUp (EditorHarness::mouseEvent (*knob, { 150.0f, 15.0f }, plain.withoutMouseButtons(), { 150.0f, 15.0f }, clicks, false));
@@ -381,7 +380,7 @@ TEST_F (EditorFxPopup, DoubleClickWritesOnlyTheDefaults)
     release (1);
     EXPECT_EQ (value.writes, 1);
     popup.handlePendingChanges(); // a sync meanwhile does not undo the click
-    EXPECT_NEAR (knob->getMinValue(), 87.6, 0.001);
+    EXPECT_NEAR (knob->getMinValue(), 87.2, 0.001);
     for (int i = 0; i < 5000 && knob->hasPendingClick(); ++i)
     {
         runPendingMessages();
@@ -389,7 +388,7 @@ TEST_F (EditorFxPopup, DoubleClickWritesOnlyTheDefaults)
     }
     EXPECT_EQ (value.writes, 2);
     EXPECT_EQ (range.writes, 2);
-    EXPECT_NEAR (h.getParameter ("gateAttack"), 87.6f, 0.001f);
+    EXPECT_NEAR (h.getParameter ("gateAttack"), 87.2f, 0.001f);
     EXPECT_FLOAT_EQ (h.getParameter ("gateAttackRange"), 1.0f);
 
     // A click and the popup closed at once: the click is not lost.
@@ -398,7 +397,7 @@ TEST_F (EditorFxPopup, DoubleClickWritesOnlyTheDefaults)
     press (1);
     release (1);
     popup.getCloseButton().onClick();
-    EXPECT_NEAR (h.getParameter ("gateAttack"), 87.6f, 0.001f);
+    EXPECT_NEAR (h.getParameter ("gateAttack"), 87.2f, 0.001f);
 }
 
 //==============================================================================
@@ -689,4 +688,253 @@ TEST (PopupControls, RangeKnobDrawing)
     EXPECT_TRUE (isRed (image.getPixelAt (90, 15)));
     EXPECT_TRUE (isWhite (image.getPixelAt (171, 15)));
     EXPECT_TRUE (isWhite (image.getPixelAt (9, 15)));
+}
+
+//==============================================================================
+// Pointer input through the window's peer
+
+namespace
+{
+// The window on the desktop, given presses and releases through its peer as the window system
+// hands them over, at event times the test sets: double clicks are counted without a clock.
+struct WindowPointer
+{
+    explicit WindowPointer (juce::Component& w) : window (w)
+    {
+        window.addToDesktop (0);
+        window.setVisible (true);
+        // The real pointer rests away from the window, so only the test's events reach it.
+        juce::Desktop::setMousePosition (juce::Desktop::getInstance().getDisplays().getTotalBounds (true).getBottomRight() - juce::Point<int> (1, 1));
+    }
+
+    ~WindowPointer() { window.removeFromDesktop(); }
+
+    void press (juce::Component& target, juce::Point<float> at) { send (target, at, juce::ModifierKeys::leftButtonModifier); }
+    void release (juce::Component& target, juce::Point<float> at) { send (target, at, juce::ModifierKeys::noModifiers); }
+
+    void click (juce::Component& target, juce::Point<float> at)
+    {
+        press (target, at);
+        release (target, at);
+    }
+
+    void click (juce::Component& target) { click (target, target.getLocalBounds().getCentre().toFloat()); }
+
+    void send (juce::Component& target, juce::Point<float> at, int buttons)
+    {
+        time += 50;
+        window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, window.getLocalPoint (&target, at),
+                                            juce::ModifierKeys (buttons), juce::MouseInputSource::defaultPressure,
+                                            juce::MouseInputSource::defaultOrientation, time);
+    }
+
+    juce::Component& window;
+    juce::int64 time = juce::Time::currentTimeMillis();
+};
+
+// JUCE's hook to the window system's real-time modifier query. On Linux each query is a round
+// trip to the X server: it reads the events already sent (a button release among them) off the
+// connection into Xlib's queue, where the event loop does not look until more data arrives, and
+// it rewrites JUCE's record of the pressed buttons.
+struct RealtimeModifierQuery : juce::ComponentPeer
+{
+    static std::function<juce::ModifierKeys()>& hook() { return getNativeRealtimeModifiers; }
+};
+
+// Counts the real-time queries while it lives, answering from the latest event's modifiers.
+struct CountedRealtimeQueries
+{
+    CountedRealtimeQueries() : previous (RealtimeModifierQuery::hook())
+    {
+        RealtimeModifierQuery::hook() = [this] {
+            ++count;
+            return juce::ModifierKeys::currentModifiers;
+        };
+    }
+
+    ~CountedRealtimeQueries() { RealtimeModifierQuery::hook() = previous; }
+
+    std::function<juce::ModifierKeys()> previous;
+    int count = 0;
+};
+
+// The modifiers of the latest input event, as the window system's events set them.
+struct LatestModifiers
+{
+    explicit LatestModifiers (juce::ModifierKeys mods) : saved (juce::ModifierKeys::currentModifiers) { set (mods); }
+    ~LatestModifiers() { set (saved); }
+    static void set (juce::ModifierKeys mods) { juce::ModifierKeys::currentModifiers = mods; }
+    juce::ModifierKeys saved;
+};
+
+// The x centres of the white thumbs along a knob's centre line, as drawn.
+std::vector<float> drawnThumbCentres (juce::Component& knob)
+{
+    const auto image = knob.createComponentSnapshot (knob.getLocalBounds());
+    const auto y = knob.getHeight() / 2;
+    std::vector<float> centres;
+    for (int x = 0; x < image.getWidth(); ++x)
+    {
+        if (! isWhite (image.getPixelAt (x, y)))
+            continue;
+        const auto first = x;
+        while (x + 1 < image.getWidth() && isWhite (image.getPixelAt (x + 1, y)))
+            ++x;
+        centres.push_back ((float) (first + x + 1) / 2.0f);
+    }
+    return centres;
+}
+} // namespace
+
+// Gear, then close, over and over with the pointer resting between the clicks: while the
+// read-outs refresh on their timers nothing asks the window system for the modifier keys, so
+// nothing can take a release away from the event loop; every close click closes.
+TEST_F (EditorFxPopup, ReadOutsNeverQueryTheWindowSystemBetweenClicks)
+{
+    h.getEditor().setSize (800, 600);
+    h.setParameter ("pageNum", 8.0f); // COMP: row 3 is Release
+    h.getEditor().timerCallback();
+    WindowPointer pointer (h.getEditor());
+    CountedRealtimeQueries queries;
+
+    for (int cycle = 0; cycle < 20; ++cycle)
+    {
+        SCOPED_TRACE (cycle);
+        pointer.click (h.child<juce::Component> ("gearButton1"));
+        ASSERT_TRUE (popup.isPopupOpen());
+
+        auto& readOut = popup.getValueLabel (3);
+        readOut.setText ({}, juce::dontSendNotification);
+        for (int i = 0; i < 5000 && readOut.getText().isEmpty(); ++i)
+        {
+            runPendingMessages();
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+        ASSERT_TRUE (readOut.getText().isNotEmpty()); // the timers have run
+
+        pointer.click (popup.getCloseButton());
+        ASSERT_FALSE (popup.isPopupOpen());
+    }
+    EXPECT_EQ (queries.count, 0);
+}
+
+// Alt, as the latest key or mouse event brought it, switches a range knob's read-out to the
+// Range and back.
+TEST_F (EditorFxPopup, AltOfTheLatestEventShowsTheRangeInTheReadOut)
+{
+    open (8, 1);
+    h.setParameter ("compressorRelease", 101.0f);
+    h.setParameter ("compressorReleaseRange", 600.0f);
+    popup.handlePendingChanges();
+    auto& readOut = popup.getValueLabel (3);
+    CountedRealtimeQueries queries;
+
+    {
+        const LatestModifiers altDown (juce::ModifierKeys::altModifier);
+        readOut.refreshText();
+        EXPECT_EQ (readOut.getText(), "600.00 ms");
+    }
+    readOut.refreshText();
+    EXPECT_EQ (readOut.getText(), "101.00 ms");
+    EXPECT_EQ (queries.count, 0);
+}
+
+// A press on a drawn thumb, and an Alt drag onto the drawn Range thumb, leave the value where it
+// was to within one pixel of the drawn track (90 % of the knob's width), at every window size.
+TEST_F (EditorFxPopup, PressOnTheDrawnThumbKeepsItsValueAtEverySize)
+{
+    struct Knob
+    {
+        int page, slot, row;
+        const char* id;
+        double value, range; // as proportions of the travel
+    };
+    const Knob knobs[] {
+        { 8, 1, 3, "compressorRelease", 0.1, 0.7 },
+        { 2, 0, 1, "lopassQ", 0.5, 0.93 }, // skewed
+        { 1, 0, 2, "gateRelease", 0.04, 0.95 },
+    };
+    const std::pair<int, int> sizes[] { { 400, 300 }, { 800, 600 }, { 1234, 777 }, { 1600, 1200 } };
+
+    for (auto [width, height] : sizes)
+        for (const auto& k : knobs)
+        {
+            SCOPED_TRACE (juce::String (k.id) + " " + juce::String (width) + "x" + juce::String (height));
+            open (k.page, k.slot, width, height);
+            auto* knob = dynamic_cast<PopupRangeSlider*> (popup.getControl (k.row));
+            ASSERT_NE (knob, nullptr);
+            const auto rangeId = juce::String (k.id) + "Range";
+            h.setParameter (k.id, (float) knob->proportionOfLengthToValue (k.value));
+            h.setParameter (rangeId, (float) knob->proportionOfLengthToValue (k.range));
+            popup.handlePendingChanges();
+            const auto value = (double) h.getParameter (k.id), range = (double) h.getParameter (rangeId);
+
+            // One pixel of the drawn track, in parameter units at a value, with the step's rounding.
+            const auto pixel = 1.0 / (0.9 * knob->getWidth());
+            const auto pixelsWorth = [&] (double v) {
+                const auto p = knob->valueToProportionOfLength (v);
+                return juce::jmax (std::abs (knob->proportionOfLengthToValue (juce::jmin (1.0, p + pixel)) - v),
+                                   std::abs (knob->proportionOfLengthToValue (juce::jmax (0.0, p - pixel)) - v))
+                       + 0.5 * knob->getInterval();
+            };
+
+            const auto thumbs = drawnThumbCentres (*knob);
+            ASSERT_EQ (thumbs.size(), 2u);
+            const juce::Point<float> onValue ((float) juce::roundToInt (thumbs[0]), (float) (knob->getHeight() / 2));
+            const juce::Point<float> onRange ((float) juce::roundToInt (thumbs[1]), onValue.y);
+
+            knob->mouseDown (EditorHarness::mouseEvent (*knob, onValue, plain, onValue, 1, false));
+            knob->mouseUp (EditorHarness::mouseEvent (*knob, onValue, plain.withoutMouseButtons(), onValue, 1, false));
+            knob->commitPendingClick();
+            EXPECT_NEAR (h.getParameter (k.id), value, pixelsWorth (value));
+            EXPECT_FLOAT_EQ (h.getParameter (rangeId), (float) range);
+
+            knob->mouseDown (EditorHarness::mouseEvent (*knob, onValue, alt, onValue, 1, false));
+            knob->mouseDrag (EditorHarness::mouseEvent (*knob, onRange, alt, onValue, 1, true));
+            knob->mouseUp (EditorHarness::mouseEvent (*knob, onRange, alt.withoutMouseButtons(), onValue, 1, true));
+            EXPECT_NEAR (h.getParameter (rangeId), range, pixelsWorth (range));
+            popup.getCloseButton().onClick();
+        }
+}
+
+// A click on one knob waits for the double-click time; a press anywhere else in the popup, on
+// another knob or on the picture, writes it at once. A double click still writes only the
+// defaults.
+TEST_F (EditorFxPopup, PendingClickWrittenAtAnyOtherPress)
+{
+    open (1, 0); // GATE: Attack on row 1, Release on row 2
+    auto* attack = dynamic_cast<PopupRangeSlider*> (popup.getControl (1));
+    auto* release = dynamic_cast<PopupRangeSlider*> (popup.getControl (2));
+    ASSERT_NE (attack, nullptr);
+    ASSERT_NE (release, nullptr);
+    WindowPointer pointer (h.getEditor());
+    WriteCounter attackWrites (h.parameter ("gateAttack")), releaseWrites (h.parameter ("gateRelease"));
+    const juce::Point<float> at (150.0f, 15.0f);
+
+    pointer.click (*attack, at);
+    EXPECT_TRUE (attack->hasPendingClick());
+    EXPECT_EQ (attackWrites.writes, 0);
+
+    pointer.press (*release, at);
+    EXPECT_FALSE (attack->hasPendingClick());
+    EXPECT_EQ (attackWrites.writes, 1);
+    EXPECT_NEAR (h.getParameter ("gateAttack"), attack->valueAt (at), 0.05);
+    EXPECT_EQ (releaseWrites.writes, 0);
+    pointer.release (*release, at);
+    EXPECT_TRUE (release->hasPendingClick());
+
+    pointer.click (*popup.getBackground(), { 5.0f, 5.0f });
+    EXPECT_FALSE (release->hasPendingClick());
+    EXPECT_EQ (releaseWrites.writes, 1);
+    EXPECT_EQ (attackWrites.writes, 1);
+
+    // Two presses on one knob within the double-click time: the defaults only.
+    pointer.time += 1000;
+    pointer.click (*attack, at);
+    pointer.click (*attack, at);
+    EXPECT_EQ (attackWrites.writes, 2);
+    EXPECT_FLOAT_EQ (h.getParameter ("gateAttack"), 1.0f);
+    EXPECT_FLOAT_EQ (h.getParameter ("gateAttackRange"), 1.0f);
+    EXPECT_FALSE (attack->hasPendingClick());
+    EXPECT_EQ (attackWrites.begins, attackWrites.ends);
 }

@@ -58,6 +58,9 @@ FxModulePopup::FxModulePopup (PopupHost* popupHost, juce::AudioProcessorValueTre
     addAndMakeVisible (*backgroundComponent);
 
     dropdownLookAndFeel = std::make_unique<PopupDropdownLookAndFeel> (1.0f);
+
+    // Presses on the rows, the picture and the close button reach mouseDown as well.
+    addMouseListener (this, true);
 }
 
 FxModulePopup::~FxModulePopup()
@@ -293,6 +296,15 @@ void FxModulePopup::clearControls()
     nameLabels.clear();
     valueLabels.clear();
     repaint();
+}
+
+void FxModulePopup::mouseDown (const juce::MouseEvent&)
+{
+    // A knob's own press has already settled its click (written, or dropped for a double
+    // click), so only the other knobs' clicks are still waiting here.
+    for (auto& c : controls)
+        if (auto* knob = dynamic_cast<PopupRangeSlider*> (c.get()))
+            knob->commitPendingClick();
 }
 
 juce::Component* FxModulePopup::getControl (int row) const

@@ -36,6 +36,9 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    // Any press in the popup, on whichever child: a click a range knob still holds back for the
+    // double-click time is written at once, before anything else the press starts.
+    void mouseDown (const juce::MouseEvent&) override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     // The module of a slot on the page "pageNum" shows now: its Follow parameter, title and rows.

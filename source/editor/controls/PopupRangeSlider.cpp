@@ -1,6 +1,5 @@
 #include "PopupRangeSlider.h"
 #include <vector>
-#include "PopupSliderDrawing.h"
 #include "../ValueText.h"
 
 namespace
@@ -100,10 +99,19 @@ void PopupRangeSlider::setValueAndRange (double value, double range)
     repaint();
 }
 
-double PopupRangeSlider::valueAt (const juce::MouseEvent& e)
+PopupSliderDrawing::Track PopupRangeSlider::track() const noexcept
 {
-    const auto p = juce::jlimit (0.0, 1.0, (double) (e.x - 10) / (double) (getWidth() - 20));
-    return juce::jlimit (getMinimum(), getMaximum(), proportionOfLengthToValue (p));
+    return PopupSliderDrawing::trackFor ((float) getWidth(), (float) getHeight());
+}
+
+double PopupRangeSlider::valueAt (juce::Point<float> position)
+{
+    return juce::jlimit (getMinimum(), getMaximum(), proportionOfLengthToValue (track().proportionAt (position.x)));
+}
+
+float PopupRangeSlider::xOf (double value)
+{
+    return track().xAt (valueToProportionOfLength (value));
 }
 
 void PopupRangeSlider::mouseEnter (const juce::MouseEvent& e)
@@ -132,7 +140,7 @@ void PopupRangeSlider::mouseDown (const juce::MouseEvent& e)
     // written before the release.
     if (! altHeld && isEnabled())
     {
-        const auto v = valueAt (e);
+        const auto v = valueAt (e.position);
         setThumbs (v, juce::jmax (rangeValue, v));
     }
     repaint();
@@ -140,7 +148,7 @@ void PopupRangeSlider::mouseDown (const juce::MouseEvent& e)
 
 void PopupRangeSlider::mouseDrag (const juce::MouseEvent& e)
 {
-    const auto v = valueAt (e);
+    const auto v = valueAt (e.position);
     if (altIn (e) || altHeld)
     {
         showRange = true;
@@ -201,14 +209,14 @@ void PopupRangeSlider::timerCallback()
 void PopupRangeSlider::paint (juce::Graphics& g)
 {
     const auto h = (float) getHeight();
-    const auto track = PopupSliderDrawing::trackFor ((float) getWidth(), h);
-    const auto valueX = track.xAt (valueToProportionOfLength (getMinValue()));
-    const auto rangeX = track.xAt (valueToProportionOfLength (rangeValue));
+    const auto t = track();
+    const auto valueX = xOf (getMinValue());
+    const auto rangeX = xOf (rangeValue);
 
-    PopupSliderDrawing::paintTrack (g, track);
+    PopupSliderDrawing::paintTrack (g, t);
     if (showRange)
-        PopupSliderDrawing::paintRangeBar (g, track, valueX, rangeX);
-    PopupSliderDrawing::paintThumb (g, track, valueX, h);
+        PopupSliderDrawing::paintRangeBar (g, t, valueX, rangeX);
+    PopupSliderDrawing::paintThumb (g, t, valueX, h);
     if (showRange)
-        PopupSliderDrawing::paintThumb (g, track, rangeX, h);
+        PopupSliderDrawing::paintThumb (g, t, rangeX, h);
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "PopupSliderDrawing.h"
 
 // The FX-module popup's range knob: one horizontal control for a parameter and its Range twin.
 // The minimum thumb carries the value, the maximum thumb the larger of value and Range. A white
@@ -13,9 +14,10 @@
 // thumbs move silently while the mouse is down; the release of a drag hands the result over
 // once, through onDragEnd, so a host records one gesture per parameter. A double click calls
 // onDoubleClick, and writes nothing else: the result of a click (a press that did not drag) is
-// handed over only when the double-click time has passed without a second press, so a host
-// recording automation never sees the click position of a double click. After a release the
-// Range shows exactly when it differs from the value.
+// handed over when the double-click time has passed without a second press, or at once when
+// any other press comes (commitPendingClick), so a host recording automation never sees the
+// click position of a double click. After a release the Range shows exactly when it differs
+// from the value.
 class PopupRangeSlider : public juce::Slider,
                          private juce::Timer
 {
@@ -44,9 +46,13 @@ public:
     void mouseDoubleClick (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
 
+    // The value under a point, and the x its thumb is drawn at: both through the drawn track,
+    // so a press on a thumb keeps its value whatever the knob's size.
+    double valueAt (juce::Point<float> position);
+    float xOf (double value);
+
 private:
-    // The value under the pointer: 10 pixels of margin at each end of the travel.
-    double valueAt (const juce::MouseEvent&);
+    PopupSliderDrawing::Track track() const noexcept;
     void setThumbs (double minimum, double maximum);
     void timerCallback() override;
 

@@ -10,6 +10,11 @@ Track trackFor (float w, float h) noexcept
     return { margin, w - 2.0f * margin, centre - thickness / 2.0f, thickness, centre };
 }
 
+double Track::proportionAt (float x) const noexcept
+{
+    return width > 0.0f ? juce::jlimit (0.0, 1.0, (double) (x - left) / (double) width) : 0.0;
+}
+
 void paintTrack (juce::Graphics& g, const Track& t)
 {
     g.setColour (juce::Colour (0xff000000));

@@ -3,7 +3,9 @@
 #include <juce_graphics/juce_graphics.h>
 
 // The popup's horizontal knobs: a thin black track inset by 5 % of the width on each side, white
-// thumbs with a grey rim, and for a range knob a coloured bar between value and Range.
+// thumbs with a grey rim, and for a range knob a coloured bar between value and Range. The same
+// track maps the pointer back to a proportion, so a press on a drawn thumb lands on its value at
+// every size.
 namespace PopupSliderDrawing
 {
 struct Track
@@ -12,6 +14,8 @@ struct Track
 
     // The x of a proportion 0..1 of the travel.
     float xAt (double proportion) const noexcept { return (float) proportion * width + left; }
+    // The proportion 0..1 of the travel under an x, limited to the track's ends.
+    double proportionAt (float x) const noexcept;
 };
 
 Track trackFor (float componentWidth, float componentHeight) noexcept;

@@ -26,7 +26,12 @@ void PopupValueLabel::refreshText()
     juce::String text;
     if (auto* range = dynamic_cast<PopupRangeSlider*> (target))
     {
-        const auto alt = juce::ModifierKeys::getCurrentModifiersRealtime().isAltDown();
+        // The modifiers the latest key or mouse event brought. The window system's real-time
+        // query is an X round trip on Linux: it reads the events already sent, a button release
+        // among them, off the connection into Xlib's queue, where the event loop does not look
+        // until more input arrives, so a click could hang until the mouse moved. (That query
+        // takes only the buttons from the server; Alt came from the latest event anyway.)
+        const auto alt = juce::ModifierKeys::currentModifiers.isAltDown();
         text = PopupRangeSlider::getValueText (alt ? range->getRangeValue() : range->getMinValue(), paramId);
     }
     else if (auto* slider = dynamic_cast<juce::Slider*> (target))

@@ -3,8 +3,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 // The read-out at the right of a popup row. Every 16 ms it reads its row's control and shows
-// the value with the popup's value text: a range knob's value (its Range while Alt is held),
-// any other knob's value, "On"/"Off" for a button, nothing for a choice box.
+// the value with the popup's value text: a range knob's value (its Range while Alt is held, as
+// the latest input event told), any other knob's value, "On"/"Off" for a button, nothing for a
+// choice box.
 class PopupValueLabel : public juce::Label, private juce::Timer
 {
 public:
