@@ -126,11 +126,15 @@ void TapesimModule::processStretch (const EffectSpan& span, const Knob& wowKnob,
         delays[k] = delayAt (wowPhases[k], flutterPhases[k], wows[k], flutters[k]);
 
     // The noise draws go frame by frame, channel by channel, as one sample at a time takes them.
+    // A frame too quiet for noise draws nothing; its zero is worked into a noise term the select
+    // below then discards.
     float draws[2][chunk];
     for (int k = 0; k < count; ++k)
-        if (0.005f * wows[k] >= 0.001f)
-            for (int c = 0; c < numChannels; ++c)
-                draws[c][k] = random.nextUnit();
+    {
+        const bool noisy = 0.005f * wows[k] >= 0.001f;
+        for (int c = 0; c < numChannels; ++c)
+            draws[c][k] = noisy ? random.nextUnit() : 0.0f;
+    }
 
     for (int c = 0; c < numChannels; ++c)
     {
