@@ -82,11 +82,6 @@ float TapesimModule::delayAt (float atWowPhase, float atFlutterPhase, float wow,
     return juce::jlimit (0.1f, 0.01f * rate, 1.0f + (wowMod + flutterMod) * 0.001f * rate);
 }
 
-float TapesimModule::delayFor (float wow, float flutter) const noexcept
-{
-    return delayAt (wowPhase, flutterPhase, wow, flutter);
-}
-
 void TapesimModule::processStretch (const EffectSpan& span, const Knob& wowKnob, const Knob& flutterKnob) noexcept
 {
     const int numChannels = span.numChannels, firstChannel = span.firstChannel, count = span.count;
