@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // Where a linear read from a ring falls: the two neighbouring samples and the weight of the
 // second.
 struct RingTap
@@ -36,7 +38,7 @@ inline float readBehind (const float* ring, int size, int writeIndex, float dela
 
 // The taps of a stretch of up to maxCount samples, worked out ahead in a loop that vectorises so
 // that only the reads are left for the loop that stores and reads sample by sample.
-template <int maxCount>
+template <std::size_t maxCount>
 struct RingTaps
 {
     int i0[maxCount], i1[maxCount];
