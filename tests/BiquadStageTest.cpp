@@ -1,3 +1,4 @@
+#include <cstring>
 #include <gtest/gtest.h>
 #include "AllocationCounter.h"
 #include "engine/modules/BiquadStage.h"
@@ -67,4 +68,63 @@ TEST (BiquadStage, OrderChangeClearsTheStateWithoutAllocating)
     stage.setSecondOrder (second);
     EXPECT_EQ (stage.processSample (0.0f), 0.0f);
     EXPECT_EQ (allocations.finish(), 0u);
+}
+
+TEST (BiquadStage, LanesGiveWhatOneSampleAtATimeGives)
+{
+    // A still knob runs its filters in lanes, a sweeping one sample by sample: the two roads must
+    // sound the same to the last bit, for one channel and for two, across several lane blocks.
+    const double rate = 48000.0;
+    using Cascade = std::array<BiquadStage, 4>;
+    const auto design = [rate] (Cascade& cascade)
+    {
+        cascade[0].setSecondOrder (Array::makeLowPass (rate, 900.0f, 6.0f));
+        cascade[1].setSecondOrder (Array::makeHighPass (rate, 120.0f, 0.7071f));
+        cascade[2].setFirstOrder (Array::makeFirstOrderLowPass (rate, 5000.0f));
+        cascade[3].setSecondOrder (Array::makeAllPass (rate, 2500.0f, 0.7071f));
+    };
+
+    for (const int channels : { 1, 2 })
+    {
+        const int n = 1000;
+        juce::Random r (5);
+        std::vector<std::vector<float>> in (2, std::vector<float> ((size_t) n));
+        for (auto& channel : in)
+            for (auto& x : channel)
+                x = r.nextFloat() * 2.0f - 1.0f;
+
+        std::array<Cascade, 2> scalar, lanes;
+        for (auto* pair : { &scalar, &lanes })
+            for (auto& cascade : *pair)
+            {
+                for (auto& stage : cascade)
+                    stage.prepare();
+                design (cascade);
+            }
+
+        std::vector<std::vector<float>> want = in, got (2, std::vector<float> ((size_t) n));
+        for (int ch = 0; ch < channels; ++ch)
+            for (auto& x : want[(size_t) ch])
+                for (auto& stage : scalar[(size_t) ch])
+                    x = stage.processSample (x);
+
+        Cascade* cascades[2] = { &lanes[0], &lanes[1] };
+        const float* inputs[2] = { in[0].data(), in[1].data() };
+        float* outputs[2] = { got[0].data(), got[1].data() };
+        // Two calls, so the state handed from one call to the next is checked as well.
+        BiquadStage::processCascadeLanes (cascades, channels, inputs, outputs, 300);
+        const float* rest[2] = { in[0].data() + 300, in[1].data() + 300 };
+        float* restOut[2] = { got[0].data() + 300, got[1].data() + 300 };
+        BiquadStage::processCascadeLanes (cascades, channels, rest, restOut, n - 300);
+
+        int differing = 0, first = -1;
+        for (int ch = 0; ch < channels; ++ch)
+            for (int i = 0; i < n; ++i)
+                if (std::memcmp (&want[(size_t) ch][(size_t) i], &got[(size_t) ch][(size_t) i], sizeof (float)) != 0)
+                {
+                    first = first < 0 ? i : first;
+                    ++differing;
+                }
+        EXPECT_EQ (differing, 0) << channels << " channels, first at sample " << first;
+    }
 }

@@ -60,8 +60,9 @@ AiGenPopup::~AiGenPopup()
 {
     stopTimer();
     // The worker uses the generator and sets parameters: it must be done before the popup goes.
-    // Called off, it ends within one keyword's search, so the host's message thread waits
-    // for milliseconds at most.
+    // Called off, it ends within one keyword's search, or, when it had already begun to apply,
+    // after setting the parameters it had left to set: the host's message thread waits for
+    // milliseconds at most.
     cancelRequested.store (true);
     joinWorker();
 }

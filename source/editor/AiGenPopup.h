@@ -18,10 +18,12 @@
 // The worker uses the popup's generator and the parameter tree, so the popup keeps it joinable
 // and joins it before anything it uses goes away; everything posted back to the message thread
 // holds a SafePointer. Closing the popup does not stop a generation, closing the window does:
-// the destructor calls it off, and the worker, which looks at that between one keyword's search
-// and the next and once more before it applies anything, ends within one search, having set
-// nothing. The description box holds at most maxDescriptionLength characters, which bounds the
-// search too.
+// the destructor calls it off and waits. The worker looks at that between one keyword's search
+// and the next and once more before it applies anything: called off before that last look, it
+// ends within one search, having set nothing; past it, the apply runs to its end while the
+// destructor waits, every parameter the generated text names is set (and the host notified),
+// and the settings stay, with no popup left to show them. The description box holds at most
+// maxDescriptionLength characters, which bounds the search too.
 //
 // The children lie on the picture, which is centred in a window that is not 4:3 (PopupFrame).
 class AiGenPopup : public juce::Component,

@@ -60,7 +60,8 @@ public:
             }
         }
 
-        alignas (16) float lanes[block * width] {};
+        // Aligned for the register's own loads: 32 bytes where the build has AVX.
+        alignas (Lanes::SIMDRegisterSize) float lanes[block * width] {};
         for (int first = 0; first < count; first += block)
         {
             const int n = std::min (block, count - first);

@@ -153,7 +153,7 @@ void ChorusModule::processSpan (const EffectSpan& span, const RunSettings& setti
 
         float* wet = span.wet[row];
         for (int k = 0; k < n; ++k)
-            wet[k] = fastTanh<BitPick> (1.3f * sum[k]) / 1.15f;
+            wet[k] = fastTanh (1.3f * sum[k]) / 1.15f;
     }
 }
 

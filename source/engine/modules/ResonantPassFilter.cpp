@@ -127,11 +127,6 @@ float ResonantPassFilter::runCascade (float x, int channel) noexcept
     return x;
 }
 
-float ResonantPassFilter::processCascade (float x, int channel) noexcept
-{
-    return softClip (runCascade (x, channel));
-}
-
 void ResonantPassFilter::step (float freq, float q, int slope) noexcept
 {
     const float fs = nextSmoothed (freqSmoother, freq);
@@ -145,12 +140,6 @@ void ResonantPassFilter::step (float freq, float q, int slope) noexcept
         lastQ = qs;
         lastSlope = slope;
     }
-}
-
-float ResonantPassFilter::processWet (float xin, int channel, float freq, float q, int slope) noexcept
-{
-    step (freq, q, slope);
-    return processCascade (xin, channel);
 }
 
 bool ResonantPassFilter::restsAt (float freq, float q) const noexcept

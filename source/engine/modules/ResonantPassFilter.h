@@ -26,13 +26,8 @@ public:
     // values from before the edit), without a ramp.
     void reset (const ModuleFrame& frame) noexcept;
 
-    // One sample of the effect: the smoothers step toward the modulated knobs, the cascades are
-    // redesigned when Freq, Q or Slope moved, and xin runs through the channel's cascade.
-    float processWet (float xin, int channel, float freq, float q, int slope) noexcept;
-
     void updateCoefficients (float freq, float q, int slope) noexcept;
     void designCascade (Cascade& cascade, float freq, float q, int slope) noexcept;
-    float processCascade (float x, int channel) noexcept;
     static float softClip (float y) noexcept
     {
         const float a = std::abs (y);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SelectBits.h"
+#include <cstddef>
 
 // Where a linear read from a ring falls: the two neighbouring samples and the weight of the
 // second.
@@ -14,11 +14,10 @@ struct RingTap
 // samples. What a delay of 0 or 1 means is the caller's: a module that reads before advancing
 // its write index gets the current input at 0, one that advances first gets it at 1. The delay
 // must lie within 0..size.
-template <typename Pick = BranchPick>
 inline RingTap tapBehind (int size, int writeIndex, float delay) noexcept
 {
     const float behind = (float) writeIndex - delay;
-    const float position = Pick {} (behind < 0.0f, [=] { return behind + (float) size; }, [=] { return behind; });
+    const float position = behind < 0.0f ? behind + (float) size : behind;
     RingTap tap;
     tap.i0 = (int) position;
     tap.t = position - (float) tap.i0;
@@ -39,7 +38,7 @@ inline float readBehind (const float* ring, int size, int writeIndex, float dela
 
 // The taps of a stretch of up to maxCount samples, worked out ahead in a loop that vectorises so
 // that only the reads are left for the loop that stores and reads sample by sample.
-template <int maxCount>
+template <std::size_t maxCount>
 struct RingTaps
 {
     int i0[maxCount], i1[maxCount];
@@ -52,7 +51,7 @@ struct RingTaps
         for (int j = 0; j < count; ++j)
         {
             const int w = writeIndex + j < size ? writeIndex + j : writeIndex + j - size;
-            const RingTap tap = tapBehind<BitPick> (size, w, delays[from + j]);
+            const RingTap tap = tapBehind (size, w, delays[from + j]);
             i0[from + j] = tap.i0;
             i1[from + j] = tap.i1;
             t[from + j] = tap.t;

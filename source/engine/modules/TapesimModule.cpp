@@ -82,11 +82,6 @@ float TapesimModule::delayAt (float atWowPhase, float atFlutterPhase, float wow,
     return juce::jlimit (0.1f, 0.01f * rate, 1.0f + (wowMod + flutterMod) * 0.001f * rate);
 }
 
-float TapesimModule::delayFor (float wow, float flutter) const noexcept
-{
-    return delayAt (wowPhase, flutterPhase, wow, flutter);
-}
-
 void TapesimModule::processStretch (const EffectSpan& span, const Knob& wowKnob, const Knob& flutterKnob) noexcept
 {
     const int numChannels = span.numChannels, firstChannel = span.firstChannel, count = span.count;
@@ -126,11 +121,15 @@ void TapesimModule::processStretch (const EffectSpan& span, const Knob& wowKnob,
         delays[k] = delayAt (wowPhases[k], flutterPhases[k], wows[k], flutters[k]);
 
     // The noise draws go frame by frame, channel by channel, as one sample at a time takes them.
+    // A frame too quiet for noise draws nothing; its zero is worked into a noise term the select
+    // below then discards.
     float draws[2][chunk];
     for (int k = 0; k < count; ++k)
-        if (0.005f * wows[k] >= 0.001f)
-            for (int c = 0; c < numChannels; ++c)
-                draws[c][k] = random.nextUnit();
+    {
+        const bool noisy = 0.005f * wows[k] >= 0.001f;
+        for (int c = 0; c < numChannels; ++c)
+            draws[c][k] = noisy ? random.nextUnit() : 0.0f;
+    }
 
     for (int c = 0; c < numChannels; ++c)
     {

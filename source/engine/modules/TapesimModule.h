@@ -19,9 +19,6 @@ public:
     void reset();
     void process (const ModuleRun& run) noexcept;
 
-    // The delay in samples at the current phases for Wow and Flutter in percent.
-    float delayFor (float wow, float flutter) const noexcept;
-
     RuntimeRandom& getRandom() noexcept { return random; }
 
 private:

@@ -18,23 +18,11 @@ void TremoloModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     frame.sampleRate = (float) spec.sampleRate;
     phase = 0.0f;
-    sinePhase = -1.0f;
 }
 
 void TremoloModule::reset()
 {
     phase = 0.0f;
-    sinePhase = -1.0f;
-}
-
-float TremoloModule::getLfoGain (float depthPercent) noexcept
-{
-    if (phase != sinePhase)
-    {
-        sinePhase = phase;
-        sine = fastSine (juce::MathConstants<float>::twoPi * phase);
-    }
-    return gainAt (depthPercent, sine);
 }
 
 void TremoloModule::lfoGains (const EffectSpan& span, const Knob& speed, const Knob& depth, bool advances, float* gains) noexcept

@@ -14,7 +14,6 @@ public:
     void reset();
     void process (const ModuleRun& run) noexcept;
 
-    float getLfoGain (float depthPercent) noexcept;
     float getPhase() const noexcept { return phase; }
 
 private:
@@ -23,6 +22,4 @@ private:
     void lfoGains (const EffectSpan& span, const Knob& speed, const Knob& depth, bool advances, float* gains) noexcept;
 
     float phase = 0.0f;
-    // sin (2 pi phase) for the phase it was taken at: the channels of one frame share it.
-    float sinePhase = -1.0f, sine = 0.0f;
 };
