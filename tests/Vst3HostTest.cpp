@@ -2,6 +2,7 @@
 #include "render/HostedPlugin.h"
 #include "render/SimulatedPlayHead.h"
 #include "render/TestLoop.h"
+#include "HugeInputs.h"
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow-field-in-constructor", "-Wnon-virtual-dtor", "-Wdeprecated", "-Wextra-semi")
 #include <pluginterfaces/vst/ivstcomponent.h>
@@ -119,4 +120,33 @@ TEST (Vst3Host, RendersTheLoopWithTheStutterOn)
     EXPECT_TRUE (repeated);
     EXPECT_GT (audio.getRMSLevel (0, 0, audio.getNumSamples()), 0.01f);
     EXPECT_NE (audio.getSample (0, 11025 + 3000), dry.getSample (0, 11025 + 3000));
+}
+
+// The same huge inputs as in-process, through the shipped bundle: what reaches the host's bus.
+TEST (Vst3Host, HugeInputsLeaveOnlyFiniteSamples)
+{
+    for (const auto& c : HugeInputs::cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto plugin = loadBundle();
+        ASSERT_NE (plugin, nullptr);
+        ASSERT_TRUE (plugin->setBusesLayout (layoutOf (Set::stereo(), Set::stereo())));
+        HugeInputs::applyCase (c, [&plugin] (const char* id, float value) { ASSERT_TRUE (HostedPlugin::setParameter (*plugin, id, value)) << id; });
+
+        SimulatedPlayHead head;
+        head.playing = c.playing;
+        plugin->setPlayHead (&head);
+        plugin->prepareToPlay (HugeInputs::sampleRate, HugeInputs::blockSize);
+        auto audio = HugeInputs::squareWave (c.amplitude);
+        juce::MidiBuffer midi;
+        for (int start = 0; start < HugeInputs::numSamples; start += HugeInputs::blockSize)
+        {
+            const int n = std::min (HugeInputs::blockSize, HugeInputs::numSamples - start);
+            juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, n);
+            head.timeInSamples = start;
+            plugin->processBlock (block, midi);
+        }
+        plugin->releaseResources();
+        EXPECT_EQ (HugeInputs::countNonFinite (audio), 0);
+    }
 }
