@@ -253,7 +253,7 @@ void PLTrellionAudioProcessor::setFrozen (bool on) noexcept
 //==============================================================================
 void PLTrellionAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (auto xml = parameters.copyState().createXml())
+    if (auto xml = ParameterDocument::create (parameters))
         ParameterDocument::writeContainer (*xml, destData);
 }
 
