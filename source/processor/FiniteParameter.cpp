@@ -1,5 +1,8 @@
 #include "FiniteParameter.h"
 
+// The stores below repeat the framework's setValue of version 7; a new version needs a look.
+static_assert (JUCE_MAJOR_VERSION == 7, "check FiniteParameter's stores against this JUCE version's setValue");
+
 namespace
 {
 // The framework's parameter types each keep their value in a private member named "value".
