@@ -3,6 +3,7 @@
 #include <vector>
 #include "processor/PLTrellionAudioProcessor.h"
 #include "parameters/ParameterTable.h"
+#include "processor/ParameterDocument.h"
 
 // Every parameter's plain value in host order, for before/after comparisons.
 inline std::vector<float> snapshotParameters (PLTrellionAudioProcessor& processor)
@@ -36,4 +37,20 @@ inline void setPlain (PLTrellionAudioProcessor& processor, const char* id, float
 inline float getPlain (PLTrellionAudioProcessor& processor, const char* id)
 {
     return processor.parameters.getRawParameterValue (id)->load();
+}
+
+// True when every value the document names is a plain finite number and no attribute of its
+// text spells a NaN or an infinity.
+inline bool namesOnlyFiniteValues (const juce::String& documentText)
+{
+    const auto document = juce::parseXML (documentText);
+    if (document == nullptr)
+        return false;
+    for (const auto* spelling : { "\"nan", "\"inf", "\"-inf", "\"+inf" })
+        if (documentText.containsIgnoreCase (spelling))
+            return false;
+    for (auto* child : document->getChildIterator())
+        if (! ParameterDocument::isFiniteNumber (child->getStringAttribute ("value")))
+            return false;
+    return true;
 }

@@ -268,6 +268,33 @@ TEST_F (PresetManagerTest, PresetLackingParametersKeepsTheirValues)
     EXPECT_EQ (getPlain (processor, "gateThreshold"), -30.0f);
 }
 
+// Both writers, host state and preset file, name only finite values, even when the tree was
+// written around the parameters: a known parameter is saved with its own value, an element
+// from another version with a value that is no number is left out.
+TEST_F (PresetManagerTest, WritersNameOnlyFiniteValues)
+{
+    setPlain (processor, "mix", 37.5f);
+    auto& state = processor.parameters.state;
+    state.getChildWithProperty ("id", "mix").setProperty ("value", std::numeric_limits<double>::quiet_NaN(), nullptr);
+    juce::ValueTree future ("PARAM");
+    future.setProperty ("id", "futureKnob", nullptr);
+    future.setProperty ("value", std::numeric_limits<double>::infinity(), nullptr);
+    state.appendChild (future, nullptr);
+
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    const auto stateText = juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
+    ASSERT_TRUE (manager->savePresetToFile (root.getChildFile ("finite")));
+    const auto presetText = root.getChildFile ("finite.trlp").loadFileAsString();
+
+    for (const auto& text : { stateText, presetText })
+    {
+        EXPECT_TRUE (namesOnlyFiniteValues (text)) << text;
+        EXPECT_TRUE (text.contains (R"(<PARAM id="mix" value="37.5"/>)"));
+        EXPECT_FALSE (text.contains ("futureKnob"));
+    }
+}
+
 TEST_F (PresetManagerTest, NavigationRunsThroughTheListWithoutWrapping)
 {
     const int count = (int) manager->getFactoryPresets().size();

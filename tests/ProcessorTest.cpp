@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "TestHelpers.h"
 #include "AllocationCounter.h"
+#include "HugeInputs.h"
 
 using namespace TestHelpers;
 
@@ -251,6 +252,39 @@ TEST (Processor, NonFiniteInputBecomesSilenceWhereItEnters)
                     for (int ch = 0; ch < 2; ++ch)
                         EXPECT_TRUE (std::isfinite (p.processor.getInputLevel (ch)) && std::isfinite (p.processor.getOutputLevel (ch)));
                 }
+}
+
+// Finite input far beyond full scale overflows on the way (gains, the dry/wet difference, the
+// squares of the meters); nothing that leaves the processor, sound or meter, may be non-finite.
+TEST (Processor, HugeInputsLeaveOnlyFiniteSamplesAndLevels)
+{
+    for (const auto& c : HugeInputs::cases)
+    {
+        SCOPED_TRACE (c.name);
+        PreparedProcessor p (HugeInputs::sampleRate, HugeInputs::blockSize);
+        p.playHead.playing = c.playing;
+        HugeInputs::applyCase (c, [&p] (const char* id, float value) { setParam (p.processor, id, value); });
+        if (c.everyModule)
+            for (int m = 0; m < numEffectModules; ++m)
+                ASSERT_TRUE (p.processor.engine.isModuleActive (m)) << m;
+
+        auto audio = HugeInputs::squareWave (c.amplitude);
+        int nonFiniteLevels = 0;
+        for (int start = 0; start < HugeInputs::numSamples; start += HugeInputs::blockSize)
+        {
+            const int n = std::min (HugeInputs::blockSize, HugeInputs::numSamples - start);
+            juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, n);
+            p.processor.processBlock (block, p.midi);
+            p.playHead.timeInSamples += n;
+            for (int ch = 0; ch < 2; ++ch)
+                nonFiniteLevels += (std::isfinite (p.processor.getInputLevel (ch)) ? 0 : 1)
+                                   + (std::isfinite (p.processor.getOutputLevel (ch)) ? 0 : 1);
+        }
+        EXPECT_EQ (HugeInputs::countNonFinite (audio), 0);
+        EXPECT_EQ (nonFiniteLevels, 0);
+        // The meter reads the true level of such a signal, not some stand-in.
+        EXPECT_NEAR (p.processor.getInputLevel (0) / c.amplitude, 1.0f, 1e-6f);
+    }
 }
 
 TEST (Processor, NoAllocationOnTheAudioThreadIncludingAutomation)

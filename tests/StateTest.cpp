@@ -177,6 +177,46 @@ TEST (State, ValuesThatAreNotFiniteNumbersKeepTheCurrentValue)
     }
 }
 
+// A host may send a NaN or an infinity as a normalised value; the VST3 wrapper hands it straight
+// to the parameter. The parameter keeps its value, and no saved state names what was sent.
+TEST (State, NonFiniteNormalisedValuesKeepThePreviousValue)
+{
+    struct Case { const char* id; float previous; };
+    const Case cases[] = { { "mix", 37.5f }, { "lopassFreq", 2000.0f }, { "pageNum", 3.0f }, { "stutterSync", 0.0f },
+                           { "gateFollow", 1.0f }, { "currentPresetIndex", 5.0f } };
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+
+    PLTrellionAudioProcessor processor;
+    for (const auto& c : cases)
+        setPlain (processor, c.id, c.previous);
+    const auto before = snapshotParameters (processor);
+    for (const float bad : { std::numeric_limits<float>::quiet_NaN(), infinity, -infinity })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.id) + " " + juce::String (bad));
+            auto* parameter = processor.parameters.getParameter (c.id);
+            const float normalised = parameter->getValue();
+            parameter->setValueNotifyingHost (bad);
+            parameter->setValue (bad);
+            EXPECT_EQ (parameter->getValue(), normalised);
+        }
+    EXPECT_EQ (snapshotParameters (processor), before);
+    EXPECT_EQ (processor.getMixPercent(), 37.5f);
+
+    const auto saved = saveState (processor);
+    EXPECT_TRUE (namesOnlyFiniteValues (textOf (saved))) << textOf (saved);
+    PLTrellionAudioProcessor reloaded;
+    restore (reloaded, saved);
+    EXPECT_EQ (snapshotParameters (reloaded), before);
+
+    // Finite values out of range clamp, as they always did.
+    auto* mix = processor.parameters.getParameter ("mix");
+    mix->setValueNotifyingHost (1.5f);
+    EXPECT_EQ (getPlain (processor, "mix"), 100.0f);
+    mix->setValueNotifyingHost (-0.5f);
+    EXPECT_EQ (getPlain (processor, "mix"), 0.0f);
+}
+
 TEST (State, RefusedBlobsChangeNothing)
 {
     PLTrellionAudioProcessor reference;

@@ -2,6 +2,8 @@
 #include "render/HostedPlugin.h"
 #include "render/SimulatedPlayHead.h"
 #include "render/TestLoop.h"
+#include "HugeInputs.h"
+#include "ParameterSnapshot.h"
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow-field-in-constructor", "-Wnon-virtual-dtor", "-Wdeprecated", "-Wextra-semi")
 #include <pluginterfaces/vst/ivstcomponent.h>
@@ -119,4 +121,95 @@ TEST (Vst3Host, RendersTheLoopWithTheStutterOn)
     EXPECT_TRUE (repeated);
     EXPECT_GT (audio.getRMSLevel (0, 0, audio.getNumSamples()), 0.01f);
     EXPECT_NE (audio.getSample (0, 11025 + 3000), dry.getSample (0, 11025 + 3000));
+}
+
+// The same huge inputs as in-process, through the shipped bundle: what reaches the host's bus.
+TEST (Vst3Host, HugeInputsLeaveOnlyFiniteSamples)
+{
+    for (const auto& c : HugeInputs::cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto plugin = loadBundle();
+        ASSERT_NE (plugin, nullptr);
+        ASSERT_TRUE (plugin->setBusesLayout (layoutOf (Set::stereo(), Set::stereo())));
+        HugeInputs::applyCase (c, [&plugin] (const char* id, float value) { ASSERT_TRUE (HostedPlugin::setParameter (*plugin, id, value)) << id; });
+
+        SimulatedPlayHead head;
+        head.playing = c.playing;
+        plugin->setPlayHead (&head);
+        plugin->prepareToPlay (HugeInputs::sampleRate, HugeInputs::blockSize);
+        auto audio = HugeInputs::squareWave (c.amplitude);
+        juce::MidiBuffer midi;
+        for (int start = 0; start < HugeInputs::numSamples; start += HugeInputs::blockSize)
+        {
+            const int n = std::min (HugeInputs::blockSize, HugeInputs::numSamples - start);
+            juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, n);
+            head.timeInSamples = start;
+            plugin->processBlock (block, midi);
+        }
+        plugin->releaseResources();
+        EXPECT_EQ (HugeInputs::countNonFinite (audio), 0);
+    }
+}
+
+// A host's NaN or infinity as a normalised value, the way JUCE's VST3 hosting sends it: to the
+// edit controller's setParamNormalized and with the next block's parameter changes. Stopped,
+// the wrapper's controller passes the value on to the processor's parameter as well; playing,
+// only the block's changes reach it. The saved state keeps the values from before and names no
+// NaN or infinity. (An infinity sent while stopped never reaches our parameters as such: the
+// wrapper's controller clamps it to the end of the range first, as any value beyond the range.)
+TEST (Vst3Host, NonFiniteParameterValuesKeepThePreviousValue)
+{
+    struct Parameter { const char* id; float previous; };
+    const Parameter parameters[] = { { "mix", 37.5f }, { "pageNum", 3.0f }, { "stutterSync", 0.0f }, { "gateFollow", 1.0f } };
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    struct Case { float sent; bool playing; };
+    const Case cases[] = { { std::numeric_limits<float>::quiet_NaN(), false }, { std::numeric_limits<float>::quiet_NaN(), true },
+                           { infinity, true }, { -infinity, true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.sent) + (c.playing ? ", playing" : ", stopped"));
+        auto plugin = loadBundle();
+        ASSERT_NE (plugin, nullptr);
+        SimulatedPlayHead head;
+        head.playing = c.playing;
+        plugin->setPlayHead (&head);
+        plugin->prepareToPlay (44100.0, 512);
+        juce::AudioBuffer<float> audio (2, 512);
+        juce::MidiBuffer midi;
+        auto processOneBlock = [&]
+        {
+            audio.clear();
+            plugin->processBlock (audio, midi);
+            head.timeInSamples += 512;
+        };
+
+        for (const auto& p : parameters)
+            ASSERT_TRUE (HostedPlugin::setParameter (*plugin, p.id, p.previous));
+        processOneBlock();
+        for (const auto& p : parameters)
+            HostedPlugin::findParameter (*plugin, p.id)->setValue (c.sent);
+        processOneBlock();
+        EXPECT_EQ (HugeInputs::countNonFinite (audio), 0);
+
+        // The host's state holds the component's blob; ours is the first part of it.
+        juce::MemoryBlock hostState;
+        plugin->getStateInformation (hostState);
+        const auto hostXml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+        ASSERT_NE (hostXml, nullptr);
+        const auto* componentElement = hostXml->getChildByName ("IComponent");
+        ASSERT_NE (componentElement, nullptr);
+        juce::MemoryBlock component;
+        ASSERT_TRUE (component.fromBase64Encoding (componentElement->getAllSubText()));
+        const auto document = ParameterDocument::readContainer (component.getData(), (int) component.getSize(), "PARAMETERS");
+        ASSERT_NE (document, nullptr);
+        EXPECT_TRUE (namesOnlyFiniteValues (document->toString()));
+        for (const auto& p : parameters)
+            if (auto* element = document->getChildByAttribute ("id", p.id))
+                EXPECT_FLOAT_EQ ((float) element->getDoubleAttribute ("value"), p.previous) << p.id;
+            else
+                ADD_FAILURE() << p.id << " missing";
+        plugin->releaseResources();
+    }
 }

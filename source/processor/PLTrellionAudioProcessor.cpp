@@ -9,19 +9,34 @@ namespace
 {
 float gainOf (float dB) noexcept { return dB > -100.0f ? std::pow (10.0f, 0.05f * dB) : 0.0f; }
 
-float rms (const float* data, int numSamples) noexcept
+// The mean of the squares: each square in single precision when wide is false, in double
+// precision when it is true.
+template <bool wide>
+double meanSquare (const float* data, int numSamples) noexcept
 {
-    if (numSamples <= 0)
-        return 0.0f;
+    auto square = [] (float x) { return wide ? (double) x * (double) x : (double) (x * x); };
     // Four running sums, so the additions do not wait on each other.
     double sums[4] {};
     int i = 0;
     for (; i + 4 <= numSamples; i += 4)
         for (int k = 0; k < 4; ++k)
-            sums[k] += (double) (data[i + k] * data[i + k]);
+            sums[k] += square (data[i + k]);
     for (; i < numSamples; ++i)
-        sums[0] += (double) (data[i] * data[i]);
-    return (float) std::sqrt ((sums[0] + sums[1] + sums[2] + sums[3]) / (double) numSamples);
+        sums[0] += square (data[i]);
+    return (sums[0] + sums[1] + sums[2] + sums[3]) / (double) numSamples;
+}
+
+float rms (const float* data, int numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return 0.0f;
+    auto meanOfSquares = meanSquare<false> (data, numSamples);
+    // A finite sample beyond about 1.8e19 has no finite single-precision square. Such a block is
+    // measured again with the squares in double precision, where the level of any finite block
+    // is finite; ordinary blocks keep their single-precision squares and the levels they had.
+    if (! std::isfinite (meanOfSquares))
+        meanOfSquares = meanSquare<true> (data, numSamples);
+    return (float) std::sqrt (meanOfSquares);
 }
 
 // The listening order: the globals in their own order, then the module parameters.
@@ -136,6 +151,11 @@ void PLTrellionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     }
 
     buffer.applyGain (gainOf (outputGainDb.load (std::memory_order_relaxed)));
+    // Finite input beyond full scale can still overflow on the way (the mix's difference of wet
+    // and dry, the output gain); a NaN or infinity on the host's bus would poison everything
+    // after it, so none leaves.
+    for (int ch = 0; ch < numChannels; ++ch)
+        zeroNonFinite (buffer.getWritePointer (ch), numSamples);
     for (int ch = 0; ch < std::min (2, numChannels); ++ch)
         outputLevels[(size_t) ch].store (rms (buffer.getReadPointer (ch), numSamples));
 }
@@ -233,7 +253,7 @@ void PLTrellionAudioProcessor::setFrozen (bool on) noexcept
 //==============================================================================
 void PLTrellionAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (auto xml = parameters.copyState().createXml())
+    if (auto xml = ParameterDocument::create (parameters))
         ParameterDocument::writeContainer (*xml, destData);
 }
 

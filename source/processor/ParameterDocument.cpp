@@ -178,6 +178,26 @@ std::unique_ptr<juce::XmlElement> ParameterDocument::readFile (const juce::File&
     return readFile (file, rootType, ignored);
 }
 
+std::unique_ptr<juce::XmlElement> ParameterDocument::create (juce::AudioProcessorValueTreeState& tree)
+{
+    auto document = tree.copyState().createXml();
+    if (document == nullptr)
+        return {};
+
+    for (int i = document->getNumChildElements(); --i >= 0;)
+    {
+        auto* child = document->getChildElement (i);
+        if (! child->hasAttribute (valueAttribute) || isFiniteNumber (child->getStringAttribute (valueAttribute)))
+            continue;
+        const auto id = child->getStringAttribute (idAttribute);
+        if (tree.getParameter (id) != nullptr)
+            child->setAttribute (valueAttribute, currentValue (tree, id));
+        else
+            document->removeChildElement (child, true);
+    }
+    return document;
+}
+
 std::unique_ptr<juce::XmlElement> ParameterDocument::readContainer (const void* data, int sizeInBytes, const juce::Identifier& rootType)
 {
     constexpr juce::uint32 magic = 0x21324356; // "VC2!"
@@ -261,6 +281,11 @@ bool ParameterDocument::isFiniteNumber (const juce::String& text)
     return std::isfinite ((float) trimmed.getDoubleValue());
 }
 
+double ParameterDocument::currentValue (juce::AudioProcessorValueTreeState& tree, const juce::String& id)
+{
+    return (double) tree.getRawParameterValue (id)->load();
+}
+
 bool ParameterDocument::apply (juce::AudioProcessorValueTreeState& tree, const juce::XmlElement& document)
 {
     const auto parsed = juce::ValueTree::fromXml (document);
@@ -271,8 +296,6 @@ bool ParameterDocument::apply (juce::AudioProcessorValueTreeState& tree, const j
     juce::ValueTree state (tree.state.getType());
     state.copyPropertiesFrom (parsed, nullptr);
 
-    auto currentValue = [&tree] (const juce::String& id) { return (double) tree.getRawParameterValue (id)->load(); };
-
     std::set<juce::String> named;
     for (const auto& child : parsed)
     {
@@ -282,7 +305,7 @@ bool ParameterDocument::apply (juce::AudioProcessorValueTreeState& tree, const j
         {
             // Not a number we can use: the parameter keeps its value, in the document's place.
             if (child.hasProperty (valueAttribute) && ! isFiniteNumber (child.getProperty (valueAttribute).toString()))
-                copy.setProperty (valueAttribute, currentValue (id), nullptr);
+                copy.setProperty (valueAttribute, currentValue (tree, id), nullptr);
             named.insert (id);
         }
         // Children we do not know (another version's parameters) are kept for the next save.
@@ -304,7 +327,7 @@ bool ParameterDocument::apply (juce::AudioProcessorValueTreeState& tree, const j
     {
         juce::ValueTree child ("PARAM");
         child.setProperty (idAttribute, id, nullptr);
-        child.setProperty (valueAttribute, currentValue (id), nullptr);
+        child.setProperty (valueAttribute, currentValue (tree, id), nullptr);
         state.appendChild (child, nullptr);
     }
 

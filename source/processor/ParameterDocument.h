@@ -30,6 +30,11 @@ public:
     static std::unique_ptr<juce::XmlElement> readFile (const juce::File& file, const juce::Identifier& rootType, Problem& problem);
     static std::unique_ptr<juce::XmlElement> readFile (const juce::File& file, const juce::Identifier& rootType);
 
+    // The tree's current state as a document to save. It names only finite numbers: a value
+    // that is none (only a write to the tree around its parameters could put one there) is
+    // saved as its parameter's value, or left out with its element when no parameter has the ID.
+    static std::unique_ptr<juce::XmlElement> create (juce::AudioProcessorValueTreeState& tree);
+
     // The host-state container ("VC2!", length, one-line text, zero byte).
     static std::unique_ptr<juce::XmlElement> readContainer (const void* data, int sizeInBytes, const juce::Identifier& rootType);
     static void writeContainer (const juce::XmlElement& document, juce::MemoryBlock& destination);
@@ -49,5 +54,6 @@ public:
     static bool isFiniteNumber (const juce::String& text);
 
 private:
+    static double currentValue (juce::AudioProcessorValueTreeState& tree, const juce::String& id);
     static bool hasSafeStructure (const char* text, size_t numBytes);
 };

@@ -1,4 +1,5 @@
 #include "ParameterLayout.h"
+#include "FiniteParameter.h"
 #include "../parameters/ParameterTable.h"
 #include "../parameters/ParamIDs.h"
 
@@ -14,30 +15,30 @@ juce::NormalisableRange<float> makeLogRange (float start, float end)
 
 std::unique_ptr<juce::RangedAudioParameter> makeCurrentPresetIndexParameter()
 {
-    return std::make_unique<juce::AudioParameterInt> (juce::ParameterID { currentPresetIndexID, 1 },
+    return std::make_unique<FiniteParameter<juce::AudioParameterInt>> (juce::ParameterID { currentPresetIndexID, 1 },
                                                       "Current Preset Index", -1, 1000, -1);
 }
 
 void addPageNumParameter (ParameterList& list)
 {
-    list.push_back (std::make_unique<juce::AudioParameterInt> (juce::ParameterID { ParamIDs::pageNum, 1 },
+    list.push_back (std::make_unique<FiniteParameter<juce::AudioParameterInt>> (juce::ParameterID { ParamIDs::pageNum, 1 },
                                                                ParamNames::pageNum, 1, 8, 1));
 }
 
 void addBoolParameter (ParameterList& list, const juce::String& id, const juce::String& name)
 {
-    list.push_back (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 1 }, name, true));
+    list.push_back (std::make_unique<FiniteParameter<juce::AudioParameterBool>> (juce::ParameterID { id, 1 }, name, true));
 }
 
 void addChoiceParameter (ParameterList& list, const juce::String& id, const juce::String& name, const juce::StringArray& choices)
 {
-    list.push_back (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, 1 }, name, choices, 0));
+    list.push_back (std::make_unique<FiniteParameter<juce::AudioParameterChoice>> (juce::ParameterID { id, 1 }, name, choices, 0));
 }
 
 void addFloatParameter (ParameterList& list, const juce::String& id, const juce::String& name,
                         const juce::NormalisableRange<float>& range, float defaultValue)
 {
-    list.push_back (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name, range, defaultValue));
+    list.push_back (std::make_unique<FiniteParameter<juce::AudioParameterFloat>> (juce::ParameterID { id, 1 }, name, range, defaultValue));
 }
 
 void addFloatParameterWithRange (ParameterList& list, const juce::String& id, const juce::String& name,

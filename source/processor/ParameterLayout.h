@@ -3,7 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 // Builders of the host parameter layout. The processor's createParameterLayout uses them over
-// the parameter table, in host order.
+// the parameter table, in host order. Every parameter is a FiniteParameter of its JUCE type.
 namespace ParameterLayout
 {
 using ParameterList = std::vector<std::unique_ptr<juce::RangedAudioParameter>>;

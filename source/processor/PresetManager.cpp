@@ -93,7 +93,7 @@ bool PresetManager::savePresetToFile (const juce::File& file)
     if (file == juce::File())
         return false;
 
-    auto xml = getCurrentState().createXml();
+    auto xml = ParameterDocument::create (processor.parameters);
     if (xml == nullptr)
         return false;
 
