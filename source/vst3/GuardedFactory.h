@@ -5,8 +5,9 @@
 #include "Vst3Sdk.h"
 
 // The module's factory as the host sees it: JUCE's own, except that the audio component it makes
-// is handed out behind a GuardedComponent and the edit controller behind a GuardedController. JUCE's entry point is compiled under another name
-// (see cmake/Vst3Guard.cmake); this module's GetPluginFactory wraps what it returns.
+// is handed out behind a GuardedComponent and its edit controller behind a GuardedController.
+// JUCE's entry point is compiled under another name (see cmake/Vst3Guard.cmake); this module's
+// GetPluginFactory wraps what it returns.
 class GuardedFactory final : public Steinberg::IPluginFactory3
 {
 public:
