@@ -2,10 +2,13 @@
 #include "render/HostedPlugin.h"
 #include "render/SimulatedPlayHead.h"
 #include "render/TestLoop.h"
+#include "ParameterSnapshot.h"
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow-field-in-constructor", "-Wnon-virtual-dtor", "-Wdeprecated", "-Wextra-semi", "-Wshadow")
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivstmessage.h>
 #include <pluginterfaces/vst/ivstparameterchanges.h>
 #include <pluginterfaces/vst/ivstprocesscontext.h>
 #include <public.sdk/source/common/memorystream.h>
@@ -78,34 +81,80 @@ void processInBlocks (juce::AudioPluginInstance& plugin, SimulatedPlayHead& head
     }
 }
 
-// One parameter change at one point of a block, as a host sends it.
-struct OneChange final : Steinberg::Vst::IParameterChanges, Steinberg::Vst::IParamValueQueue
+// Parameter changes of a block as a host sends them: one queue per parameter, its points in order.
+struct HostChanges final : Steinberg::Vst::IParameterChanges
 {
-    OneChange (Steinberg::Vst::ParamID parameter, Steinberg::int32 sampleOffset, double normalised)
-        : id (parameter), offset (sampleOffset), value (normalised) {}
+    struct Queue final : Steinberg::Vst::IParamValueQueue
+    {
+        struct Point { Steinberg::int32 offset; double value; };
+
+        Queue (Steinberg::Vst::ParamID parameter, std::vector<Point> queuePoints)
+            : id (parameter), points (std::move (queuePoints)) {}
+
+        Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void** obj) override { *obj = nullptr; return Steinberg::kNoInterface; }
+        Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+        Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+        Steinberg::Vst::ParamID PLUGIN_API getParameterId() override { return id; }
+        Steinberg::int32 PLUGIN_API getPointCount() override { return (Steinberg::int32) points.size(); }
+        Steinberg::tresult PLUGIN_API getPoint (Steinberg::int32 index, Steinberg::int32& at, Steinberg::Vst::ParamValue& v) override
+        {
+            if (index < 0 || index >= getPointCount())
+                return Steinberg::kResultFalse;
+            at = points[(size_t) index].offset;
+            v = points[(size_t) index].value;
+            return Steinberg::kResultOk;
+        }
+        Steinberg::tresult PLUGIN_API addPoint (Steinberg::int32, Steinberg::Vst::ParamValue, Steinberg::int32&) override { return Steinberg::kResultFalse; }
+
+        Steinberg::Vst::ParamID id;
+        std::vector<Point> points;
+    };
+
+    explicit HostChanges (std::vector<Queue> changes) : queues (std::move (changes)) {}
 
     Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void** obj) override { *obj = nullptr; return Steinberg::kNoInterface; }
     Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
     Steinberg::uint32 PLUGIN_API release() override { return 1; }
 
-    Steinberg::int32 PLUGIN_API getParameterCount() override { return 1; }
-    Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData (Steinberg::int32 index) override { return index == 0 ? this : nullptr; }
+    Steinberg::int32 PLUGIN_API getParameterCount() override { return (Steinberg::int32) queues.size(); }
+    Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData (Steinberg::int32 index) override
+    {
+        return index >= 0 && index < getParameterCount() ? &queues[(size_t) index] : nullptr;
+    }
     Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData (const Steinberg::Vst::ParamID&, Steinberg::int32&) override { return nullptr; }
 
-    Steinberg::Vst::ParamID PLUGIN_API getParameterId() override { return id; }
-    Steinberg::int32 PLUGIN_API getPointCount() override { return 1; }
-    Steinberg::tresult PLUGIN_API getPoint (Steinberg::int32 index, Steinberg::int32& at, Steinberg::Vst::ParamValue& v) override
-    {
-        at = offset;
-        v = value;
-        return index == 0 ? Steinberg::kResultOk : Steinberg::kResultFalse;
-    }
-    Steinberg::tresult PLUGIN_API addPoint (Steinberg::int32, Steinberg::Vst::ParamValue, Steinberg::int32&) override { return Steinberg::kResultFalse; }
-
-    Steinberg::Vst::ParamID id;
-    Steinberg::int32 offset;
-    double value;
+    std::vector<Queue> queues;
 };
+
+// One stereo block straight to the component's process call, as a host makes it.
+Steinberg::tresult processStraight (Steinberg::Vst::IAudioProcessor& processor, juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output,
+                                    int start, int length, Steinberg::Vst::IParameterChanges* changes, bool playing)
+{
+    float* in[] = { input.getWritePointer (0, start), input.getWritePointer (1, start) };
+    float* out[] = { output.getWritePointer (0, start), output.getWritePointer (1, start) };
+    Steinberg::Vst::AudioBusBuffers inputs {}, outputs {};
+    inputs.numChannels = outputs.numChannels = 2;
+    inputs.channelBuffers32 = in;
+    outputs.channelBuffers32 = out;
+    Steinberg::Vst::ProcessContext context {};
+    context.state = Steinberg::Vst::ProcessContext::kTempoValid;
+    if (playing)
+        context.state |= Steinberg::Vst::ProcessContext::kPlaying;
+    context.tempo = 120.0;
+    context.sampleRate = 44100.0;
+    context.projectTimeSamples = start;
+    Steinberg::Vst::ProcessData data {};
+    data.processMode = Steinberg::Vst::kRealtime;
+    data.symbolicSampleSize = Steinberg::Vst::kSample32;
+    data.numSamples = length;
+    data.numInputs = data.numOutputs = 1;
+    data.inputs = &inputs;
+    data.outputs = &outputs;
+    data.inputParameterChanges = changes;
+    data.processContext = &context;
+    return processor.process (data);
+}
 
 bool allFinite (const juce::AudioBuffer<float>& audio)
 {
@@ -256,28 +305,8 @@ TEST (Vst3Boundary, ChangeInALongBlockTakesEffectInItsPiece)
         for (int start = 0; start < length; start += blockSize)
         {
             const bool holdsChange = change && changeAt >= start && changeAt < start + blockSize;
-            OneChange quieter ((Steinberg::Vst::ParamID) gain->getParameterID().getLargeIntValue(), changeAt - start, 0.0);
-            float* in[] = { input.getWritePointer (0, start), input.getWritePointer (1, start) };
-            float* out[] = { output.getWritePointer (0, start), output.getWritePointer (1, start) };
-            Steinberg::Vst::AudioBusBuffers inputs {}, outputs {};
-            inputs.numChannels = outputs.numChannels = 2;
-            inputs.channelBuffers32 = in;
-            outputs.channelBuffers32 = out;
-            Steinberg::Vst::ProcessContext context {};
-            context.state = Steinberg::Vst::ProcessContext::kPlaying | Steinberg::Vst::ProcessContext::kTempoValid;
-            context.tempo = 120.0;
-            context.sampleRate = 44100.0;
-            context.projectTimeSamples = start;
-            Steinberg::Vst::ProcessData data {};
-            data.processMode = Steinberg::Vst::kRealtime;
-            data.symbolicSampleSize = Steinberg::Vst::kSample32;
-            data.numSamples = blockSize;
-            data.numInputs = data.numOutputs = 1;
-            data.inputs = &inputs;
-            data.outputs = &outputs;
-            data.inputParameterChanges = holdsChange ? &quieter : nullptr;
-            data.processContext = &context;
-            EXPECT_EQ (processor->process (data), Steinberg::kResultOk);
+            HostChanges quieter ({ { (Steinberg::Vst::ParamID) gain->getParameterID().getLargeIntValue(), { { changeAt - start, 0.0 } } } });
+            EXPECT_EQ (processStraight (*processor, input, output, start, blockSize, holdsChange ? &quieter : nullptr, true), Steinberg::kResultOk);
         }
         plugin->releaseResources();
         return output;
@@ -298,4 +327,223 @@ TEST (Vst3Boundary, ChangeInALongBlockTakesEffectInItsPiece)
     EXPECT_EQ (differ (whole, pieces, 0, length), 0.0f);
     EXPECT_EQ (differ (whole, unchanged, 0, changeAt), 0.0f);
     EXPECT_GT (differ (whole, unchanged, changeAt, length), 0.01f);
+}
+
+namespace
+{
+// What the controller asks of the host: it records every edit it is sent.
+struct EditRecorder final : Steinberg::Vst::IComponentHandler
+{
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID queried, void** obj) override
+    {
+        const bool ours = Steinberg::FUnknownPrivate::iidEqual (queried, Steinberg::Vst::IComponentHandler::iid)
+                       || Steinberg::FUnknownPrivate::iidEqual (queried, Steinberg::FUnknown::iid);
+        *obj = ours ? this : nullptr;
+        return ours ? Steinberg::kResultOk : Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+    Steinberg::tresult PLUGIN_API beginEdit (Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API performEdit (Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue value) override
+    {
+        nonFiniteEdits += std::isfinite (value) ? 0 : 1;
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API endEdit (Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API restartComponent (Steinberg::int32) override { return Steinberg::kResultOk; }
+
+    int nonFiniteEdits = 0;
+};
+
+// A component and its edit controller made by the bundle's factory and connected the way a host
+// makes and connects them, for a host's calls that JUCE's hosting does not pass on as they are.
+// The bundle must already be loaded (by JUCE's hosting), which sets the module up.
+class StraightInstance
+{
+public:
+    StraightInstance()
+    {
+        juce::Array<juce::File> binaries;
+        juce::File (TRELLION_VST3_BUNDLE).getChildFile ("Contents").findChildFiles (binaries, juce::File::findFiles, true, "Trellion.so;Trellion.vst3");
+        if (binaries.size() != 1 || ! module.open (binaries[0].getFullPathName()))
+            return;
+        using GetFactory = Steinberg::IPluginFactory* (PLUGIN_API*)();
+        auto getFactory = reinterpret_cast<GetFactory> (module.getFunction ("GetPluginFactory"));
+        if (getFactory == nullptr || (factory = getFactory()) == nullptr)
+            return;
+        Steinberg::PClassInfo info {};
+        for (Steinberg::int32 i = 0; i < factory->countClasses(); ++i)
+            if (factory->getClassInfo (i, &info) == Steinberg::kResultOk)
+            {
+                if (std::strcmp (info.category, kVstAudioEffectClass) == 0)
+                    factory->createInstance (info.cid, Steinberg::Vst::IComponent::iid, reinterpret_cast<void**> (&component));
+                else if (std::strcmp (info.category, kVstComponentControllerClass) == 0)
+                    factory->createInstance (info.cid, Steinberg::Vst::IEditController::iid, reinterpret_cast<void**> (&controller));
+            }
+        if (component == nullptr || controller == nullptr)
+            return;
+        component->queryInterface (Steinberg::Vst::IAudioProcessor::iid, reinterpret_cast<void**> (&processor));
+        component->queryInterface (Steinberg::Vst::IConnectionPoint::iid, reinterpret_cast<void**> (&componentConnection));
+        controller->queryInterface (Steinberg::Vst::IConnectionPoint::iid, reinterpret_cast<void**> (&controllerConnection));
+        if (processor == nullptr || componentConnection == nullptr || controllerConnection == nullptr)
+            return;
+        component->initialize (nullptr);
+        controller->initialize (nullptr);
+        componentConnection->connect (controllerConnection);
+        controllerConnection->connect (componentConnection);
+        controller->setComponentHandler (&edits);
+
+        Steinberg::Vst::ProcessSetup setup { Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, blockSize, 44100.0 };
+        ready = processor->setupProcessing (setup) == Steinberg::kResultOk
+             && component->setActive (true) == Steinberg::kResultOk;
+        processor->setProcessing (true);
+    }
+
+    ~StraightInstance()
+    {
+        if (ready)
+        {
+            processor->setProcessing (false);
+            component->setActive (false);
+        }
+        if (controller != nullptr)
+            controller->setComponentHandler (nullptr);
+        if (componentConnection != nullptr && controllerConnection != nullptr)
+        {
+            componentConnection->disconnect (controllerConnection);
+            controllerConnection->disconnect (componentConnection);
+        }
+        for (auto* held : { static_cast<Steinberg::FUnknown*> (controllerConnection), static_cast<Steinberg::FUnknown*> (componentConnection),
+                            static_cast<Steinberg::FUnknown*> (processor) })
+            if (held != nullptr)
+                held->release();
+        if (controller != nullptr)
+        {
+            controller->terminate();
+            controller->release();
+        }
+        if (component != nullptr)
+        {
+            component->terminate();
+            component->release();
+        }
+        if (factory != nullptr)
+            factory->release();
+    }
+
+    // One block of silence, with the given changes.
+    void processBlock (Steinberg::Vst::IParameterChanges* changes, bool playing, int length = blockSize)
+    {
+        juce::AudioBuffer<float> input (2, length), output (2, length);
+        input.clear();
+        output.clear();
+        EXPECT_EQ (processStraight (*processor, input, output, 0, length, changes, playing), Steinberg::kResultOk);
+        EXPECT_TRUE (allFinite (output));
+    }
+
+    juce::MemoryBlock componentState()
+    {
+        Steinberg::MemoryStream stream;
+        EXPECT_EQ (component->getState (&stream), Steinberg::kResultOk);
+        return { stream.getData(), (size_t) stream.getSize() };
+    }
+
+    static constexpr int blockSize = 512;
+    bool ready = false;
+    EditRecorder edits;
+    Steinberg::Vst::IComponent* component = nullptr;
+    Steinberg::Vst::IAudioProcessor* processor = nullptr;
+    Steinberg::Vst::IEditController* controller = nullptr;
+
+private:
+    juce::DynamicLibrary module;
+    Steinberg::IPluginFactory* factory = nullptr;
+    Steinberg::Vst::IConnectionPoint* componentConnection = nullptr;
+    Steinberg::Vst::IConnectionPoint* controllerConnection = nullptr;
+};
+} // namespace
+
+// A host's NaN or infinity as a normalised value, to the edit controller's setParamNormalized or
+// as a point of a block's parameter changes, stopped or playing: the parameter keeps the value it
+// had before (in a block: the point before it), in the saved state and in the controller, which
+// tells the host what it holds and shows; and the controller sends the host no non-finite edit.
+TEST (Vst3Boundary, NonFiniteNormalisedValuesLeaveTheParameterAsItWas)
+{
+    auto hosted = loadBundle (StraightInstance::blockSize); // loads the module; its parameters name the IDs
+    ASSERT_NE (hosted, nullptr);
+    struct Parameter { const char* id; float previous; Steinberg::Vst::ParamID vstId = 0; double normalised = 0.0, initial = 0.0; };
+    Parameter parameters[] = { { "mix", 37.5f }, { "pageNum", 3.0f }, { "stutterSync", 0.0f }, { "gateFollow", 1.0f }, { "output", -6.0f } };
+    for (auto& p : parameters)
+    {
+        auto* hostedParameter = dynamic_cast<juce::HostedAudioProcessorParameter*> (HostedPlugin::findParameter (*hosted, p.id));
+        ASSERT_NE (hostedParameter, nullptr) << p.id;
+        p.vstId = (Steinberg::Vst::ParamID) hostedParameter->getParameterID().getLargeIntValue();
+        p.initial = hostedParameter->getValue();
+        ASSERT_TRUE (HostedPlugin::setParameter (*hosted, p.id, p.previous)) << p.id;
+        p.normalised = hostedParameter->getValue();
+        ASSERT_NE (p.normalised, p.initial) << p.id;
+    }
+
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    // A long block is four times as long as the one prepared for: the guard cuts it into pieces.
+    enum class Route { controller, block, longBlock };
+    struct Case { double sent; Route route; bool playing; };
+    std::vector<Case> cases;
+    for (double sent : { std::numeric_limits<double>::quiet_NaN(), infinity, -infinity })
+        for (auto route : { Route::controller, Route::block, Route::longBlock })
+            for (bool playing : { false, true })
+                cases.push_back ({ sent, route, playing });
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.sent) + (c.route == Route::controller ? " to setParamNormalized" : c.route == Route::block ? " in a block" : " in a long block") + (c.playing ? ", playing" : ", stopped"));
+        StraightInstance instance;
+        ASSERT_TRUE (instance.ready);
+        instance.processBlock (nullptr, c.playing);
+
+        // To the controller: the previous value as a host sets it, to the controller and with a
+        // block, then the non-finite one. In a block: the previous value, then the non-finite one
+        // later in the same block; the controller hears nothing.
+        std::vector<HostChanges::Queue> queues;
+        for (const auto& p : parameters)
+        {
+            if (c.route != Route::controller)
+            {
+                const int piece = c.route == Route::longBlock ? 3 * StraightInstance::blockSize : 0; // the last piece
+                queues.push_back ({ p.vstId, { { piece + 10, p.normalised }, { piece + 100, c.sent } } });
+                continue;
+            }
+            queues.push_back ({ p.vstId, { { 0, p.normalised } } });
+            EXPECT_EQ (instance.controller->setParamNormalized (p.vstId, p.normalised), Steinberg::kResultOk) << p.id;
+        }
+        HostChanges changes (queues);
+        instance.processBlock (&changes, c.playing, (c.route == Route::longBlock ? 4 : 1) * StraightInstance::blockSize);
+        if (c.route == Route::controller)
+        {
+            for (const auto& p : parameters)
+                EXPECT_NE (instance.controller->setParamNormalized (p.vstId, c.sent), Steinberg::kResultOk) << p.id;
+        }
+        instance.processBlock (nullptr, c.playing);
+
+        const auto state = instance.componentState();
+        const auto document = ParameterDocument::readContainer (state.getData(), (int) state.getSize(), "PARAMETERS");
+        ASSERT_NE (document, nullptr);
+        EXPECT_TRUE (namesOnlyFiniteValues (document->toString()));
+        for (const auto& p : parameters)
+        {
+            if (auto* element = document->getChildByAttribute ("id", p.id))
+                EXPECT_FLOAT_EQ ((float) element->getDoubleAttribute ("value"), p.previous) << p.id;
+            else
+                ADD_FAILURE() << p.id << " missing";
+
+            const auto held = instance.controller->getParamNormalized (p.vstId);
+            EXPECT_NEAR (held, c.route == Route::controller ? p.normalised : p.initial, 1e-6) << p.id;
+            Steinberg::Vst::String128 text {};
+            ASSERT_EQ (instance.controller->getParamStringByValue (p.vstId, held, text), Steinberg::kResultOk) << p.id;
+            const auto shown = juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (text)));
+            EXPECT_FALSE (shown.containsIgnoreCase ("nan") || shown.containsIgnoreCase ("inf")) << p.id << ": " << shown;
+        }
+        EXPECT_EQ (instance.edits.nonFiniteEdits, 0);
+    }
 }

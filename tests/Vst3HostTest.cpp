@@ -154,10 +154,9 @@ TEST (Vst3Host, HugeInputsLeaveOnlyFiniteSamples)
 
 // A host's NaN or infinity as a normalised value, the way JUCE's VST3 hosting sends it: to the
 // edit controller's setParamNormalized and with the next block's parameter changes. Stopped,
-// the wrapper's controller passes the value on to the processor's parameter as well; playing,
-// only the block's changes reach it. The saved state keeps the values from before and names no
-// NaN or infinity. (An infinity sent while stopped never reaches our parameters as such: the
-// wrapper's controller clamps it to the end of the range first, as any value beyond the range.)
+// the wrapper's controller would pass the value on to the processor's parameter as well (an
+// infinity clamped to an end of the range); playing, only the block's changes would reach it.
+// The saved state keeps the values from before and names no NaN or infinity.
 TEST (Vst3Host, NonFiniteParameterValuesKeepThePreviousValue)
 {
     struct Parameter { const char* id; float previous; };
@@ -165,7 +164,7 @@ TEST (Vst3Host, NonFiniteParameterValuesKeepThePreviousValue)
     constexpr float infinity = std::numeric_limits<float>::infinity();
     struct Case { float sent; bool playing; };
     const Case cases[] = { { std::numeric_limits<float>::quiet_NaN(), false }, { std::numeric_limits<float>::quiet_NaN(), true },
-                           { infinity, true }, { -infinity, true } };
+                           { infinity, false }, { infinity, true }, { -infinity, false }, { -infinity, true } };
 
     for (const auto& c : cases)
     {

@@ -5,8 +5,8 @@
 #include "ParameterChangesPiece.h"
 
 // Hands a host block that is longer than the component was prepared for to the component in
-// pieces it was prepared for: audio buffers advanced, parameter changes and events dated from
-// each piece's start, the transport moved on. Everything it needs is here before processing
+// pieces it was prepared for: audio buffers advanced, parameter changes (finite values only) and
+// events dated from each piece's start, the transport moved on. Everything it needs is here before processing
 // starts, so that splitting allocates nothing on the audio thread.
 class BlockSplitter
 {

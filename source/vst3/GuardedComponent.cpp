@@ -99,9 +99,17 @@ tresult PLUGIN_API GuardedComponent::process (Vst::ProcessData& data)
 {
     const auto prepared = preparedSamples.load (std::memory_order_relaxed);
     // A negative count compares as a huge one: it goes to the splitter, which refuses it.
-    if ((uint32) data.numSamples <= (uint32) prepared)
+    if ((uint32) data.numSamples > (uint32) prepared)
+        return splitter.process (*processor, data, prepared);
+    if (data.inputParameterChanges == nullptr || ParameterChangesPiece::allFinite (*data.inputParameterChanges))
         return processor->process (data);
-    return splitter.process (*processor, data, prepared);
+
+    // The whole block as one piece: its changes as they came, less the non-finite points.
+    auto finite = data;
+    wholeBlock = { 0, data.numSamples, true, true };
+    finiteChanges.reset (data.inputParameterChanges, &wholeBlock);
+    finite.inputParameterChanges = &finiteChanges;
+    return processor->process (finite);
 }
 
 // The rest is passed on as it is.

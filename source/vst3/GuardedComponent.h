@@ -10,7 +10,9 @@
 //    wrapper gets the state without that trailer, so the plug-in still restores its own
 //    parameters, and the host hears that the state was not fully loaded;
 //  - a block longer than the host prepared the component for: the wrapper gets it in pieces of
-//    the prepared size.
+//    the prepared size;
+//  - a parameter change whose normalised value is not a finite number: the wrapper never sees
+//    that point, so the parameter keeps its value and nothing shows or reports a NaN.
 // Every other call is passed on as it is; interfaces other than these two are the wrapper's own
 // (it finds its edit controller's way back to it through one of them).
 class GuardedComponent final : public Steinberg::Vst::IComponent,
@@ -57,4 +59,7 @@ private:
     // The wrapper prepares this many samples before a host sets anything up.
     std::atomic<Steinberg::int32> preparedSamples { 1024 };
     BlockSplitter splitter;
+    // A block's parameter changes without their non-finite points, ready before processing.
+    BlockPiece wholeBlock;
+    ParameterChangesPiece finiteChanges;
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include "GuardedComponent.h"
+#include "GuardedController.h"
 
 using namespace Steinberg;
 using FUnknownPrivate::iidEqual;
@@ -69,29 +70,39 @@ uint32 PLUGIN_API GuardedFactory::release()
 
 tresult PLUGIN_API GuardedFactory::createInstance (FIDString cid, FIDString interfaceId, void** obj)
 {
-    if (obj == nullptr || cid == nullptr || interfaceId == nullptr || ! isAudioComponent (cid))
+    if (obj == nullptr || cid == nullptr || interfaceId == nullptr)
         return factory->createInstance (cid, interfaceId, obj);
+    const auto category = categoryOf (cid);
+    if (category == kVstAudioEffectClass)
+        return createGuarded<GuardedComponent, Vst::IComponent> (cid, interfaceId, obj);
+    if (category == kVstComponentControllerClass)
+        return createGuarded<GuardedController, Vst::IEditController> (cid, interfaceId, obj);
+    return factory->createInstance (cid, interfaceId, obj);
+}
 
+template <class Guard, class Wrapped>
+tresult GuardedFactory::createGuarded (FIDString cid, FIDString interfaceId, void** obj)
+{
     *obj = nullptr;
-    Vst::IComponent* wrapped = nullptr;
-    const auto created = factory->createInstance (cid, Vst::IComponent::iid, reinterpret_cast<void**> (&wrapped));
+    Wrapped* wrapped = nullptr;
+    const auto created = factory->createInstance (cid, Wrapped::iid, reinterpret_cast<void**> (&wrapped));
     if (created != kResultOk || wrapped == nullptr)
         return created != kResultOk ? created : kNoInterface;
 
-    auto* guard = new GuardedComponent (*wrapped);
+    auto* guard = new Guard (*wrapped);
     wrapped->release();
     const auto result = guard->queryInterface (interfaceId, obj);
     guard->release();
     return result;
 }
 
-bool GuardedFactory::isAudioComponent (FIDString cid)
+std::string GuardedFactory::categoryOf (FIDString cid)
 {
     PClassInfo info {};
     for (int32 i = 0, n = factory->countClasses(); i < n; ++i)
         if (factory->getClassInfo (i, &info) == kResultOk && iidEqual (info.cid, cid))
-            return std::strcmp (info.category, kVstAudioEffectClass) == 0;
-    return false;
+            return std::string (info.category, strnlen (info.category, sizeof (info.category)));
+    return {};
 }
 
 // The rest is passed on as it is.

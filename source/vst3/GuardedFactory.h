@@ -1,11 +1,13 @@
 #pragma once
 
 #include <atomic>
+#include <string>
 #include "Vst3Sdk.h"
 
 // The module's factory as the host sees it: JUCE's own, except that the audio component it makes
-// is handed out behind a GuardedComponent. JUCE's entry point is compiled under another name
-// (see cmake/Vst3Guard.cmake); this module's GetPluginFactory wraps what it returns.
+// is handed out behind a GuardedComponent and its edit controller behind a GuardedController.
+// JUCE's entry point is compiled under another name (see cmake/Vst3Guard.cmake); this module's
+// GetPluginFactory wraps what it returns.
 class GuardedFactory final : public Steinberg::IPluginFactory3
 {
 public:
@@ -26,7 +28,10 @@ public:
     Steinberg::tresult PLUGIN_API setHostContext (Steinberg::FUnknown* context) override;
 
 private:
-    bool isAudioComponent (Steinberg::FIDString cid);
+    // The guard is made around a new instance of the wrapper's class and answers the host's query.
+    template <class Guard, class Wrapped>
+    Steinberg::tresult createGuarded (Steinberg::FIDString cid, Steinberg::FIDString interfaceId, void** obj);
+    std::string categoryOf (Steinberg::FIDString cid);
 
     Steinberg::IPluginFactory* factory;
     Steinberg::IPluginFactory2* factory2 = nullptr;

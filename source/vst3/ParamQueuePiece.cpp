@@ -1,5 +1,7 @@
 #include "ParamQueuePiece.h"
 
+#include <cmath>
+
 using namespace Steinberg;
 
 void ParamQueuePiece::reset (Vst::IParamValueQueue* wholeQueue, const BlockPiece* blockPiece)
@@ -19,7 +21,7 @@ int32 PLUGIN_API ParamQueuePiece::getPointCount()
     int32 offset = 0;
     Vst::ParamValue value = 0.0;
     for (int32 i = 0, n = whole->getPointCount(); i < n; ++i)
-        if (whole->getPoint (i, offset, value) == kResultOk && piece->holds (offset))
+        if (whole->getPoint (i, offset, value) == kResultOk && takes (offset, value))
             ++count;
     return count;
 }
@@ -29,7 +31,7 @@ tresult PLUGIN_API ParamQueuePiece::getPoint (int32 index, int32& sampleOffset, 
     int32 found = 0;
     for (int32 i = 0, n = whole->getPointCount(); i < n; ++i)
     {
-        if (whole->getPoint (i, sampleOffset, value) != kResultOk || ! piece->holds (sampleOffset))
+        if (whole->getPoint (i, sampleOffset, value) != kResultOk || ! takes (sampleOffset, value))
             continue;
         if (found++ == index)
         {
@@ -38,6 +40,11 @@ tresult PLUGIN_API ParamQueuePiece::getPoint (int32 index, int32& sampleOffset, 
         }
     }
     return kResultFalse;
+}
+
+bool ParamQueuePiece::takes (int32 sampleOffset, Vst::ParamValue value) const
+{
+    return piece->holds (sampleOffset) && std::isfinite (value);
 }
 
 tresult PLUGIN_API ParamQueuePiece::addPoint (int32, Vst::ParamValue, int32& index)

@@ -3,7 +3,9 @@
 #include "BlockPiece.h"
 #include "BorrowedInterface.h"
 
-// The points of one parameter's queue that fall into a piece, dated from the piece's start.
+// The points of one parameter's queue that fall into a piece, dated from the piece's start. A
+// point whose value is not a finite number is left out: the wrapper would hand it to the
+// parameter's listeners and to the edit controller, which store and show it.
 class ParamQueuePiece final : public BorrowedInterface<Steinberg::Vst::IParamValueQueue>
 {
 public:
@@ -16,6 +18,8 @@ public:
     Steinberg::tresult PLUGIN_API addPoint (Steinberg::int32, Steinberg::Vst::ParamValue, Steinberg::int32& index) override;
 
 private:
+    bool takes (Steinberg::int32 sampleOffset, Steinberg::Vst::ParamValue value) const;
+
     Steinberg::Vst::IParamValueQueue* whole = nullptr;
     const BlockPiece* piece = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "ParameterChangesPiece.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Steinberg;
 
@@ -8,6 +9,18 @@ void ParameterChangesPiece::reset (Vst::IParameterChanges* wholeChanges, const B
 {
     whole = wholeChanges;
     piece = blockPiece;
+}
+
+bool ParameterChangesPiece::allFinite (Vst::IParameterChanges& changes)
+{
+    int32 offset = 0;
+    Vst::ParamValue value = 0.0;
+    for (int32 q = 0, queues = changes.getParameterCount(); q < queues; ++q)
+        if (auto* queue = changes.getParameterData (q))
+            for (int32 i = 0, n = queue->getPointCount(); i < n; ++i)
+                if (queue->getPoint (i, offset, value) == kResultOk && ! std::isfinite (value))
+                    return false;
+    return true;
 }
 
 int32 PLUGIN_API ParameterChangesPiece::getParameterCount()

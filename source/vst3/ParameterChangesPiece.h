@@ -13,6 +13,9 @@ public:
 
     void reset (Steinberg::Vst::IParameterChanges* whole, const BlockPiece* piece);
 
+    // Whether every point of every queue holds a finite value: a look at each point, nothing more.
+    static bool allFinite (Steinberg::Vst::IParameterChanges& changes);
+
     Steinberg::int32 PLUGIN_API getParameterCount() override;
     Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData (Steinberg::int32 index) override;
     // Input changes are read only.
