@@ -8,6 +8,7 @@
 #include "processor/PresetManager.h"
 #include "AudioSecond.h"
 #include "PresetTimings.h"
+#include "SweepSettings.h"
 
 namespace
 {
@@ -71,7 +72,10 @@ struct Rig
     AudioSecond audio;
 };
 
-enum class Knobs { mixSweeps, still, swept };
+// mixSweeps: Mix at 50 % sweeping, the own knobs still; still: nothing sweeps; swept: the main
+// knob of the first five modules sweeps as well (sweepOf); firstKnobSweeps: Mix and the first own
+// knob sweep (firstKnobSweepOf).
+enum class Knobs { mixSweeps, still, swept, firstKnobSweeps };
 
 void run (benchmark::State& state, bool playing, const std::vector<int>& modules, Knobs knobs = Knobs::mixSweeps)
 {
@@ -82,6 +86,9 @@ void run (benchmark::State& state, bool playing, const std::vector<int>& modules
         switchOn (rig.processor, m, knobs == Knobs::still);
         if (swept)
             for (const auto& [id, value] : sweepOf (m))
+                set (rig.processor, id, value);
+        if (knobs == Knobs::firstKnobSweeps)
+            for (const auto& [id, value] : firstKnobSweepOf (m))
                 set (rig.processor, id, value);
     }
     rig.prepare();
@@ -108,6 +115,8 @@ void playingAllModules (benchmark::State& s) { run (s, true, everyModule()); }
 void playingOneModule (benchmark::State& s) { run (s, true, { (int) s.range (0) }); }
 void playingOneModuleStill (benchmark::State& s) { run (s, true, { (int) s.range (0) }, Knobs::still); }
 void playingOneModuleSwept (benchmark::State& s) { run (s, true, { (int) s.range (0) }, Knobs::swept); }
+void playingOneModuleFirstKnobSweeps (benchmark::State& s) { run (s, true, { (int) s.range (0) }, Knobs::firstKnobSweeps); }
+void playingAllModulesFirstKnobSweeps (benchmark::State& s) { run (s, true, everyModule(), Knobs::firstKnobSweeps); }
 
 // One parameter hand-over, as a host automation step triggers it.
 void handOver (benchmark::State& state, const std::vector<int>& modules)
@@ -156,6 +165,9 @@ BENCHMARK (playingOneModuleStill)->DenseRange (0, 4)->Unit (benchmark::kMillisec
 // Delay, reverb, compressor and limiter.
 BENCHMARK (playingOneModuleStill)->Arg (19)->Arg (20)->Arg (22)->Arg (23)->Unit (benchmark::kMillisecond)->ArgName ("module");
 BENCHMARK (playingOneModuleSwept)->DenseRange (0, 4)->Unit (benchmark::kMillisecond)->ArgName ("module");
+BENCHMARK (playingOneModuleFirstKnobSweeps)->DenseRange (0, numEffectModules - 1)->Unit (benchmark::kMillisecond)
+    ->ArgName ("module");
+BENCHMARK (playingAllModulesFirstKnobSweeps)->Unit (benchmark::kMillisecond);
 BENCHMARK (handOverAtDefaults)->Unit (benchmark::kMicrosecond);
 BENCHMARK (handOverTwoModulesOn)->Unit (benchmark::kMicrosecond);
 BENCHMARK (factoryPresets)->Unit (benchmark::kSecond)->Iterations (1);

@@ -1,0 +1,22 @@
+#include "SweepSettings.h"
+#include "processor/ParameterLayout.h"
+#include "parameters/ParameterTable.h"
+
+std::vector<std::pair<juce::String, float>> firstKnobSweepOf (int module)
+{
+    const int follow = followIndexOfModule (module);
+    const juce::String prefix = juce::String (parameterTable[(size_t) follow].id).upToLastOccurrenceOf ("Follow", false, false);
+    std::vector<std::pair<juce::String, float>> settings { { prefix + "Mix", 50.0f } };
+
+    // The module's knobs follow its Follow parameter; the first one is its own.
+    const auto& knob = parameterTable[(size_t) follow + 1];
+    jassert (knob.role == ParamRole::Knob && knob.module == module);
+    const auto range = knob.logRange ? ParameterLayout::makeLogRange (knob.minimum, knob.maximum)
+                                     : juce::NormalisableRange<float> (knob.minimum, knob.maximum, knob.step);
+    // Below the default where there is room, so a threshold sweeps from deeper down.
+    const float normalDefault = range.convertTo0to1 (knob.defaultValue);
+    const float normalOff = normalDefault >= 0.2f ? normalDefault - 0.2f : normalDefault + 0.2f;
+    settings.push_back ({ knob.id, range.convertFrom0to1 (normalOff) });
+    settings.push_back ({ juce::String (knob.id) + "Range", knob.defaultValue });
+    return settings;
+}
