@@ -151,19 +151,24 @@ void DeesserModule::processGlidingSpan (const EffectSpan& span, const Knob& freq
 
     float f[spanChannels][maxCount], thresholds[spanChannels][maxCount], levels[spanChannels][maxCount];
     LinkwitzRileyCrossover::Design designs[spanChannels][maxCount];
+    DeesserChannel* ch[spanChannels];
     for (size_t g = 0; g < spanChannels; ++g)
-    {
-        auto& ch = channels[(size_t) blockOf (span.firstChannel + (int) g)];
-        for (int k = 0; k < count; ++k)
+        ch[g] = &channels[(size_t) blockOf (span.firstChannel + (int) g)];
+    // A gliding smoother is a recurrence through a division: the channels take turns, so their
+    // latencies overlap.
+    for (int k = 0; k < count; ++k)
+        for (size_t g = 0; g < spanChannels; ++g)
         {
-            f[g][k] = nextSmoothed (ch.freqSmoother, freqTargets[k]);
-            thresholds[g][k] = nextSmoothed (ch.thresholdSmoother, thresholdTargets[k]);
+            f[g][k] = nextSmoothed (ch[g]->freqSmoother, freqTargets[k]);
+            thresholds[g][k] = nextSmoothed (ch[g]->thresholdSmoother, thresholdTargets[k]);
         }
 
+    for (size_t g = 0; g < spanChannels; ++g)
+    {
         // A design and a level are functions of the frequency and the threshold alone: each is
         // worked out once per value, and the second channel takes the first's where they agree.
-        float lastFreq = ch.crossover, lastThreshold = ch.thresholdDb, lastLevel = ch.thresholdLevel;
-        auto lastDesign = ch.bands.getDesign(); // the design of ch.crossover
+        float lastFreq = ch[g]->crossover, lastThreshold = ch[g]->thresholdDb, lastLevel = ch[g]->thresholdLevel;
+        auto lastDesign = ch[g]->bands.getDesign(); // the design of ch[g]->crossover
         for (int k = 0; k < count; ++k)
         {
             if (f[g][k] != lastFreq)
@@ -181,9 +186,9 @@ void DeesserModule::processGlidingSpan (const EffectSpan& span, const Knob& freq
             }
             levels[g][k] = lastLevel;
         }
-        ch.crossover = lastFreq;
-        ch.thresholdDb = lastThreshold;
-        ch.thresholdLevel = lastLevel;
+        ch[g]->crossover = lastFreq;
+        ch[g]->thresholdDb = lastThreshold;
+        ch[g]->thresholdLevel = lastLevel;
     }
 
     filterSpan<spanChannels> (span, [&designs] (size_t g, int k) { return designs[g][k]; },
