@@ -74,10 +74,10 @@ struct Rig
 
 // mixSweeps: Mix at 50 % sweeping, the own knobs still; still: nothing sweeps; swept: the main
 // knob of the first five modules sweeps as well (sweepOf); firstKnobSweeps: Mix and the first own
-// knob sweep (firstKnobSweepOf).
+// knob sweep (knobSweepOf).
 enum class Knobs { mixSweeps, still, swept, firstKnobSweeps };
 
-void run (benchmark::State& state, bool playing, const std::vector<int>& modules, Knobs knobs = Knobs::mixSweeps)
+void run (benchmark::State& state, bool playing, const std::vector<int>& modules, Knobs knobs = Knobs::mixSweeps, int ownKnob = 0)
 {
     Rig rig (playing);
     const bool swept = knobs == Knobs::swept;
@@ -88,7 +88,7 @@ void run (benchmark::State& state, bool playing, const std::vector<int>& modules
             for (const auto& [id, value] : sweepOf (m))
                 set (rig.processor, id, value);
         if (knobs == Knobs::firstKnobSweeps)
-            for (const auto& [id, value] : firstKnobSweepOf (m))
+            for (const auto& [id, value] : knobSweepOf (m, ownKnob))
                 set (rig.processor, id, value);
     }
     rig.prepare();
@@ -117,6 +117,8 @@ void playingOneModuleStill (benchmark::State& s) { run (s, true, { (int) s.range
 void playingOneModuleSwept (benchmark::State& s) { run (s, true, { (int) s.range (0) }, Knobs::swept); }
 void playingOneModuleFirstKnobSweeps (benchmark::State& s) { run (s, true, { (int) s.range (0) }, Knobs::firstKnobSweeps); }
 void playingAllModulesFirstKnobSweeps (benchmark::State& s) { run (s, true, everyModule(), Knobs::firstKnobSweeps); }
+// The compressor with its Ratio, its second own knob, sweeping in place of its Threshold.
+void playingCompressorRatioSweeps (benchmark::State& s) { run (s, true, { (int) EffectModuleId::compressor }, Knobs::firstKnobSweeps, 1); }
 
 // One parameter hand-over, as a host automation step triggers it.
 void handOver (benchmark::State& state, const std::vector<int>& modules)
@@ -168,6 +170,7 @@ BENCHMARK (playingOneModuleSwept)->DenseRange (0, 4)->Unit (benchmark::kMillisec
 BENCHMARK (playingOneModuleFirstKnobSweeps)->DenseRange (0, numEffectModules - 1)->Unit (benchmark::kMillisecond)
     ->ArgName ("module");
 BENCHMARK (playingAllModulesFirstKnobSweeps)->Unit (benchmark::kMillisecond);
+BENCHMARK (playingCompressorRatioSweeps)->Unit (benchmark::kMillisecond);
 BENCHMARK (handOverAtDefaults)->Unit (benchmark::kMicrosecond);
 BENCHMARK (handOverTwoModulesOn)->Unit (benchmark::kMicrosecond);
 BENCHMARK (factoryPresets)->Unit (benchmark::kSecond)->Iterations (1);

@@ -88,7 +88,7 @@ void allModulesFirstKnobSweepVst3 (benchmark::State& state)
 
     bool applied = true;
     for (int m = 0; m < numEffectModules; ++m)
-        for (const auto& [id, value] : firstKnobSweepOf (m))
+        for (const auto& [id, value] : knobSweepOf (m))
             applied = HostedPlugin::setParameter (*plugin, id, value) && applied;
     audio.realTimeFactor (*plugin, head);
     plugin->releaseResources();
