@@ -8,6 +8,7 @@
 #include "processor/PresetManager.h"
 #include "AudioSecond.h"
 #include "PresetTimings.h"
+#include "SweepSettings.h"
 
 namespace
 {
@@ -71,9 +72,12 @@ struct Rig
     AudioSecond audio;
 };
 
-enum class Knobs { mixSweeps, still, swept };
+// mixSweeps: Mix at 50 % sweeping, the own knobs still; still: nothing sweeps; swept: the main
+// knob of the first five modules sweeps as well (sweepOf); firstKnobSweeps: Mix and the first own
+// knob sweep (knobSweepOf).
+enum class Knobs { mixSweeps, still, swept, firstKnobSweeps };
 
-void run (benchmark::State& state, bool playing, const std::vector<int>& modules, Knobs knobs = Knobs::mixSweeps)
+void run (benchmark::State& state, bool playing, const std::vector<int>& modules, Knobs knobs = Knobs::mixSweeps, int ownKnob = 0)
 {
     Rig rig (playing);
     const bool swept = knobs == Knobs::swept;
@@ -82,6 +86,9 @@ void run (benchmark::State& state, bool playing, const std::vector<int>& modules
         switchOn (rig.processor, m, knobs == Knobs::still);
         if (swept)
             for (const auto& [id, value] : sweepOf (m))
+                set (rig.processor, id, value);
+        if (knobs == Knobs::firstKnobSweeps)
+            for (const auto& [id, value] : knobSweepOf (m, ownKnob))
                 set (rig.processor, id, value);
     }
     rig.prepare();
@@ -108,6 +115,10 @@ void playingAllModules (benchmark::State& s) { run (s, true, everyModule()); }
 void playingOneModule (benchmark::State& s) { run (s, true, { (int) s.range (0) }); }
 void playingOneModuleStill (benchmark::State& s) { run (s, true, { (int) s.range (0) }, Knobs::still); }
 void playingOneModuleSwept (benchmark::State& s) { run (s, true, { (int) s.range (0) }, Knobs::swept); }
+void playingOneModuleFirstKnobSweeps (benchmark::State& s) { run (s, true, { (int) s.range (0) }, Knobs::firstKnobSweeps); }
+void playingAllModulesFirstKnobSweeps (benchmark::State& s) { run (s, true, everyModule(), Knobs::firstKnobSweeps); }
+// The compressor with its Ratio, its second own knob, sweeping in place of its Threshold.
+void playingCompressorRatioSweeps (benchmark::State& s) { run (s, true, { (int) EffectModuleId::compressor }, Knobs::firstKnobSweeps, 1); }
 
 // One parameter hand-over, as a host automation step triggers it.
 void handOver (benchmark::State& state, const std::vector<int>& modules)
@@ -156,6 +167,10 @@ BENCHMARK (playingOneModuleStill)->DenseRange (0, 4)->Unit (benchmark::kMillisec
 // Delay, reverb, compressor and limiter.
 BENCHMARK (playingOneModuleStill)->Arg (19)->Arg (20)->Arg (22)->Arg (23)->Unit (benchmark::kMillisecond)->ArgName ("module");
 BENCHMARK (playingOneModuleSwept)->DenseRange (0, 4)->Unit (benchmark::kMillisecond)->ArgName ("module");
+BENCHMARK (playingOneModuleFirstKnobSweeps)->DenseRange (0, numEffectModules - 1)->Unit (benchmark::kMillisecond)
+    ->ArgName ("module");
+BENCHMARK (playingAllModulesFirstKnobSweeps)->Unit (benchmark::kMillisecond);
+BENCHMARK (playingCompressorRatioSweeps)->Unit (benchmark::kMillisecond);
 BENCHMARK (handOverAtDefaults)->Unit (benchmark::kMicrosecond);
 BENCHMARK (handOverTwoModulesOn)->Unit (benchmark::kMicrosecond);
 BENCHMARK (factoryPresets)->Unit (benchmark::kSecond)->Iterations (1);

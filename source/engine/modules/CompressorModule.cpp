@@ -47,69 +47,26 @@ void CompressorModule::reset()
     configure (frame.load (attackSlot), frame.load (ratioSlot), frame.load (thresholdSlot));
 }
 
-void CompressorModule::configure (float attackMs, float ratio, float thresholdDb) noexcept
+void CompressorModule::configureRate() noexcept
 {
     const float rate = frame.sampleRate;
-    if (! (rate > 0.0f))
+    if (rate == activeRate || ! (rate > 0.0f))
         return;
-    if (attackMs == activeAttackMs && ratio == activeRatio && thresholdDb == activeThresholdDb && rate == activeRate)
-        return;
-
-    const bool attackChanged = attackMs != activeAttackMs || rate != activeRate;
-    activeAttackMs = attackMs;
-    activeRatio = ratio;
     activeRate = rate;
-
-    activeThresholdDb = thresholdDb;
-    const float t = thresholdGain = fromDecibels (thresholdDb);
-    kneeShape = 5.0f;
-    kneeTopGain = 0.0f;
-
-    inverseRatio = 1.0f / ratio;
-    attackExponent = 1.0f / (rate * attackMs * 0.001f);
     detectorRate = 1.0f / (rate * 0.0025f);
     minimumRise = std::pow (10.0f, 0.05f * 2.0f * detectorRate) - 1.0f;
+}
 
-    if (kneeWidth > 0.0f)
-    {
-        // Geometric bisection for the knee curvature whose slope, in decibels, meets the ratio
-        // line's at the knee's top.
-        const float u = fromDecibels (kneeWidth + thresholdDb);
-        float lo = 0.1f, hi = 10000.0f, k = 5.0f;
-        for (int step = 0; step < 15; ++step)
-        {
-            if (inverseRatio > k * u / (std::exp ((u - t) * k) * (t * k + 1.0f) - 1.0f))
-                hi = k;
-            else
-                lo = k;
-            k = std::sqrt (hi * lo);
-        }
-        kneeShape = k;
-        kneeTopDb = toDecibels ((1.0f - std::exp (-(u - t) * k)) / k + t);
-        kneeTopGain = u;
-    }
-
-    const float lineTopDb = kneeWidth > 0.0f ? kneeTopDb : thresholdDb;
-    lineScale = fromDecibels (lineTopDb - (thresholdDb + std::max (kneeWidth, 0.0f)) * inverseRatio);
-    makeupGain = std::pow (1.0f / computeGain (1.0f), 0.6f);
-
-    if (attackChanged)
-        for (auto& d : detectors)
-            d.attackStep = {};
+void CompressorModule::configure (float attackMs, float ratio, float thresholdDb) noexcept
+{
+    configureRate();
+    CompressorCurve derived;
+    deriver.derive (&derived, &attackMs, &ratio, &thresholdDb, 1, frame.sampleRate);
 }
 
 float CompressorModule::computeGain (float a) const noexcept
 {
-    return a < thresholdGain ? a : a * reductionAbove (a);
-}
-
-float CompressorModule::reductionAbove (float a) const noexcept
-{
-    // Above the knee the ratio line 10^((20 log10 a - T - knee) / (20 ratio) + top / 20), divided
-    // by a, is a single power of a.
-    if (kneeWidth <= 0.0f || a >= kneeTopGain)
-        return lineScale * std::pow (a, inverseRatio - 1.0f);
-    return ((1.0f - std::exp (-(a - thresholdGain) * kneeShape)) / kneeShape + thresholdGain) / a;
+    return curve().computeGain (a);
 }
 
 void CompressorModule::configureRelease (float releaseMs) noexcept
@@ -119,11 +76,6 @@ void CompressorModule::configureRelease (float releaseMs) noexcept
     activeReleaseMs = releaseMs;
     releaseRate = frame.sampleRate;
     releaseStep = fromDecibels (5.0f / (releaseMs * frame.sampleRate * 0.001f));
-}
-
-float CompressorModule::staticGain (float a) const noexcept
-{
-    return a < 0.0001f || a < thresholdGain ? 1.0f : reductionAbove (a);
 }
 
 float CompressorModule::riseRate (float s) const noexcept
@@ -143,7 +95,7 @@ float CompressorModule::stepStatic (float p, float s) const noexcept
     return finiteOr (std::min (p, 1.0f), 1.0f);
 }
 
-float CompressorModule::stepWarped (Detector& d, float w, float target) noexcept
+float CompressorModule::stepWarped (Detector& d, float w, float target, float attackExponent, float step) noexcept
 {
     // On the warped scale: a slow rise of 5 dB per release time, and a fall that is quicker the
     // further the gain stood above its target since the fall began. The distance
@@ -152,7 +104,7 @@ float CompressorModule::stepWarped (Detector& d, float w, float target) noexcept
     if (below)
     {
         d.attackPeakDb = -1.0f;
-        return std::min (w * releaseStep, 1.0f);
+        return std::min (w * step, 1.0f);
     }
 
     // The distance in dB is only needed when it could be a new peak.
@@ -165,25 +117,18 @@ float CompressorModule::stepWarped (Detector& d, float w, float target) noexcept
             d.attackPeakRatio = fromDecibels (distance);
         }
     }
-    const float f = d.attackStep (d.attackPeakDb, [this] (float peak)
+    if (attackExponent != d.attackStepExponent)
+    {
+        d.attackStep = {};
+        d.attackStepExponent = attackExponent;
+    }
+    const float f = d.attackStep (d.attackPeakDb, [attackExponent] (float peak)
                                   { return 1.0f - std::pow (0.25f / std::max (0.5f, peak), attackExponent); });
     return w + (target - w) * f;
 }
 
-float CompressorModule::compress (float xin, int c, float releaseMs) noexcept
-{
-    auto& d = detectors[(size_t) c];
-    configureRelease (releaseMs);
-
-    const float s = staticGain (std::abs (xin));
-    const float p = d.staticGainSmoothed = stepStatic (d.staticGainSmoothed, s);
-    const float target = d.target (p, [] (float v) { return gainAsin (v) * twoOverPi; });
-    const float w = d.warpedGain = stepWarped (d, d.warpedGain, target);
-    return d.gain (w, [] (float v) { return fastSine (v * halfPi); });
-}
-
-template <size_t numChannels>
-void CompressorModule::compressSpan (const EffectSpan& span) noexcept
+template <size_t numChannels, typename CurveAt, typename ReleaseStepAt>
+void CompressorModule::compressSpan (const EffectSpan& span, CurveAt&& curveAt, ReleaseStepAt&& releaseStepAt) noexcept
 {
     // Channels above 1 share the second detector; a span here never holds two of them.
     Detector* d[numChannels];
@@ -196,7 +141,7 @@ void CompressorModule::compressSpan (const EffectSpan& span) noexcept
 
     for (size_t g = 0; g < numChannels; ++g)
         for (int k = 0; k < count; ++k)
-            s[g][k] = staticGain (std::abs (span.xin[g][k]));
+            s[g][k] = curveAt (k).staticGain (std::abs (span.xin[g][k]));
     // The recurrences take the channels side by side, so their latencies overlap.
     float p[numChannels];
     for (size_t g = 0; g < numChannels; ++g)
@@ -216,14 +161,39 @@ void CompressorModule::compressSpan (const EffectSpan& span) noexcept
         w[g] = d[g]->warpedGain;
     for (int k = 0; k < count; ++k)
         for (size_t g = 0; g < numChannels; ++g)
-            stage[g][k] = w[g] = stepWarped (*d[g], w[g], stage[g][k]);
+            stage[g][k] = w[g] = stepWarped (*d[g], w[g], stage[g][k], curveAt (k).attackExponent, releaseStepAt (k));
     for (size_t g = 0; g < numChannels; ++g)
         d[g]->warpedGain = w[g];
 
     // The warped gain stays within 0..1, where the sine needs no folding.
     for (size_t g = 0; g < numChannels; ++g)
         for (int k = 0; k < count; ++k)
-            span.wet[g][k] = fastSineUnfolded (stage[g][k] * halfPi) * makeupGain * span.xin[g][k];
+            span.wet[g][k] = fastSineUnfolded (stage[g][k] * halfPi) * curveAt (k).makeupGain * span.xin[g][k];
+}
+
+template <size_t numChannels>
+void CompressorModule::compressSweptSpan (const EffectSpan& span, const Knob& attack, const Knob& ratio,
+                                          const Knob& threshold, const Knob& release) noexcept
+{
+    constexpr int maxCount = EffectSpan::maxSamples;
+    static_assert (maxCount <= CompressorCurveDeriver::maxCount);
+    const int count = span.count;
+    float attackMs[maxCount], ratios[maxCount], thresholdDb[maxCount], releaseSteps[maxCount];
+    attack.fill (attackMs, span.progress, count);
+    ratio.fill (ratios, span.progress, count);
+    threshold.fill (thresholdDb, span.progress, count);
+    CompressorCurve curves[maxCount];
+    deriver.derive (curves, attackMs, ratios, thresholdDb, count, frame.sampleRate);
+
+    // The release knob sweeps far less often than it stands; its step is worked out when it moves.
+    release.fill (releaseSteps, span.progress, count);
+    for (int k = 0; k < count; ++k)
+    {
+        configureRelease (releaseSteps[k]);
+        releaseSteps[k] = releaseStep;
+    }
+    compressSpan<numChannels> (span, [&curves] (int k) -> const CompressorCurve& { return curves[k]; },
+                               [&releaseSteps] (int k) { return releaseSteps[k]; });
 }
 
 void CompressorModule::process (const ModuleRun& run) noexcept
@@ -231,30 +201,52 @@ void CompressorModule::process (const ModuleRun& run) noexcept
     const Knob threshold = frame.knob (thresholdSlot), ratio = frame.knob (ratioSlot), attack = frame.knob (attackSlot),
                release = frame.knob (releaseSlot);
     const bool ownKnobsSweep = threshold.sweeps || ratio.sweeps || attack.sweeps || release.sweeps;
+    configureRate();
+
     // Channels above 1 share the second detector, sample by sample.
     const bool ownDetectors = run.numChannels == 1 || run.firstChannel + run.numChannels <= 2;
-
-    if (! ownKnobsSweep && ownDetectors)
+    if (! ownDetectors)
     {
-        configure (attack.value, ratio.value, threshold.value);
-        configureRelease (release.value);
-        frame.processRunInSpans<MixLaw::gainedCrossfade> (run, false, [this] (const EffectSpan& span) noexcept
+        frame.processRun<MixLaw::gainedCrossfade> (run, ownKnobsSweep, [&] (float xin, int channel, int, float p) noexcept
         {
-            if (span.numChannels == 2)
-                compressSpan<2> (span);
-            else
-                compressSpan<1> (span);
+            float wet = 0.0f;
+            EffectSpan span;
+            span.xin[0] = &xin;
+            span.wet[0] = &wet;
+            span.numChannels = 1;
+            span.firstChannel = channel;
+            span.count = 1;
+            span.progress = &p;
+            compressSweptSpan<1> (span, attack, ratio, threshold, release);
+            return wet;
         });
         return;
     }
 
-    // The curve and the constants follow every sweep sample by sample; configure only works
-    // when one of them moved.
-    frame.processRun<MixLaw::gainedCrossfade> (run, ownKnobsSweep,
-                                               [&] (float xin, int channel, int, float p) noexcept
-                                               {
-                                                   configure (attack.at (p), ratio.at (p), threshold.at (p));
-                                                   const int c = juce::jlimit (0, 1, channel);
-                                                   return compress (xin, c, release.at (p)) * makeupGain * xin;
-                                               });
+    if (! ownKnobsSweep)
+    {
+        configure (attack.value, ratio.value, threshold.value);
+        configureRelease (release.value);
+        const auto& still = curve();
+        const float step = releaseStep;
+        frame.processRunInSpans<MixLaw::gainedCrossfade> (run, false, [&] (const EffectSpan& span) noexcept
+        {
+            const auto curveAt = [&still] (int) -> const CompressorCurve& { return still; };
+            const auto stepAt = [step] (int) { return step; };
+            if (span.numChannels == 2)
+                compressSpan<2> (span, curveAt, stepAt);
+            else
+                compressSpan<1> (span, curveAt, stepAt);
+        });
+        return;
+    }
+
+    // The curve and the constants follow every sweep sample by sample, worked out a span at a time.
+    frame.processRunInSpans<MixLaw::gainedCrossfade> (run, true, [&] (const EffectSpan& span) noexcept
+    {
+        if (span.numChannels == 2)
+            compressSweptSpan<2> (span, attack, ratio, threshold, release);
+        else
+            compressSweptSpan<1> (span, attack, ratio, threshold, release);
+    });
 }

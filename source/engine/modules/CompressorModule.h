@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include "CompressorCurve.h"
 #include "ModuleFrame.h"
 
 // Feed-forward compressor: a 2 dB exponential soft knee joined smoothly to the ratio line,
@@ -23,12 +24,12 @@ public:
     // The static curve: output level for an input level, both linear.
     float computeGain (float level) const noexcept;
 
-    float getMakeupGain() const noexcept { return makeupGain; }
-    float getThresholdGain() const noexcept { return thresholdGain; }
-    float getInverseRatio() const noexcept { return inverseRatio; }
-    float getKneeTopGain() const noexcept { return kneeTopGain; }
+    float getMakeupGain() const noexcept { return curve().makeupGain; }
+    float getThresholdGain() const noexcept { return curve().thresholdGain; }
+    float getInverseRatio() const noexcept { return curve().inverseRatio; }
+    float getKneeTopGain() const noexcept { return curve().kneeTopGain; }
 
-    static constexpr float kneeWidth = 2.0f;
+    static constexpr float kneeWidth = CompressorCurve::kneeWidth;
 
 private:
     // The last argument and result of one expensive function, reused while the argument repeats.
@@ -51,30 +52,32 @@ private:
     {
         float staticGainSmoothed = 1.0f, warpedGain = 1.0f, attackPeakDb = -1.0f, attackPeakRatio = 0.0f;
         Memo target, gain, attackStep;
+        float attackStepExponent = 0.0f; // the attack exponent attackStep was worked out for
     };
 
-    float compress (float xin, int c, float releaseMs) noexcept;
-    // The same detector over a span whose knobs stand still, in stages: only the two smoothing
-    // recurrences go sample by sample, the static curve, the asin and the sine run in loops of
-    // their own.
+    const CompressorCurve& curve() const noexcept { return deriver.current(); }
+    // The detector over a span, in stages: only the two smoothing recurrences go sample by
+    // sample, the static curve, the asin and the sine run in loops of their own. curveAt (k) and
+    // releaseStepAt (k) give sample k's curve and release step, which stand still or sweep.
+    template <size_t numChannels, typename CurveAt, typename ReleaseStepAt>
+    void compressSpan (const EffectSpan& span, CurveAt&& curveAt, ReleaseStepAt&& releaseStepAt) noexcept;
+    // The same over a span whose own knobs sweep: the curves and release steps of its samples
+    // first, then the detector.
     template <size_t numChannels>
-    void compressSpan (const EffectSpan& span) noexcept;
-    // computeGain (a) / a for the level of a sample: 1 below the threshold (and for near silence).
-    float staticGain (float a) const noexcept;
-    // computeGain (a) / a for a level at or above the threshold.
-    float reductionAbove (float a) const noexcept;
+    void compressSweptSpan (const EffectSpan& span, const Knob& attack, const Knob& ratio, const Knob& threshold,
+                            const Knob& release) noexcept;
     // The first stage's rate toward a static gain s above its smoothed value.
     float riseRate (float s) const noexcept;
     // One step of the first stage from p toward the static gain s.
     float stepStatic (float p, float s) const noexcept;
-    // One step of the second stage from w toward target; gives the new warped gain.
-    float stepWarped (Detector& d, float w, float target) noexcept;
+    // One step of the second stage from w toward target with the curve's attack and the release
+    // step; gives the new warped gain.
+    float stepWarped (Detector& d, float w, float target, float attackExponent, float step) noexcept;
+    void configureRate() noexcept;
     void configureRelease (float releaseMs) noexcept;
 
     std::array<Detector, 2> detectors;
-    float activeThresholdDb = -12.0f, activeAttackMs = -1.0f, activeRatio = -1.0f, activeRate = -1.0f;
-    float thresholdGain = 0.25118864f, inverseRatio = 0.25f;
-    float attackExponent = 0.0f, detectorRate = 0.0f, kneeShape = 5.0f, kneeTopDb = 0.0f, kneeTopGain = 0.0f;
-    float makeupGain = 1.0f, minimumRise = 0.0f, lineScale = 1.0f;
+    CompressorCurveDeriver deriver;
+    float activeRate = -1.0f, detectorRate = 0.0f, minimumRise = 0.0f;
     float activeReleaseMs = -1.0f, releaseRate = -1.0f, releaseStep = 1.0f;
 };

@@ -36,16 +36,24 @@ private:
         float thresholdDb = 1.0f, thresholdLevel = 1.0f;
     };
 
-    float processChannel (DeesserChannel& ch, int c, float xin, float freqTarget, float thresholdTarget) noexcept;
     // The channel block a channel index uses: higher channels share the last one.
     int blockOf (int channel) const noexcept { return juce::jlimit (0, numChannels - 1, channel); }
     // True when channel c's smoothers rest at the knobs' values, so they give them at every sample.
     bool settled (int c, float freq, float threshold) const noexcept;
-    // The same as processChannel sample by sample, over a span whose smoothers are settled: the
-    // crossover and the envelope are the only recurrences, both channels side by side; the gain
-    // law runs in a loop of its own.
+    // A span whose smoothers are settled: frequency and threshold stand still.
     template <size_t spanChannels>
     void processSettledSpan (const EffectSpan& span, float freq, float threshold) noexcept;
+    // A span whose smoothers glide or whose knobs sweep: the smoothers step sample by sample, the
+    // crossover designs and threshold levels are worked out only where their inputs moved, a
+    // channel taking the first one's where they agree (the two glide alike from one reset).
+    template <size_t spanChannels>
+    void processGlidingSpan (const EffectSpan& span, const Knob& freq, const Knob& threshold) noexcept;
+    // Both kinds of span once their designs and thresholds are known: the crossover and the
+    // envelope are the only recurrences, both channels side by side; the gain law runs in a loop
+    // of its own. designAt (g, k) and thresholdAt (g, k) (in dB) and levelAt (g, k) give them for
+    // channel g of the span at sample k.
+    template <size_t spanChannels, typename DesignAt, typename ThresholdAt, typename LevelAt>
+    void filterSpan (const EffectSpan& span, DesignAt&& designAt, ThresholdAt&& thresholdAt, LevelAt&& levelAt) noexcept;
 
     int numChannels = 0;
     std::array<DeesserChannel, 2> channels;

@@ -9,10 +9,24 @@
 class LinkwitzRileyCrossover
 {
 public:
-    void setCutoff (float frequency, double sampleRate) noexcept
+    // The coefficients of one cutoff, which a gliding cutoff works out ahead for a stretch.
+    struct Design
     {
-        g = (float) std::tan (3.14159265358979323846 * frequency / sampleRate);
-        h = (float) (1.0 / (1.0 + r2 * g + g * g));
+        float g = 0.0f, h = 1.0f;
+    };
+
+    static Design design (float frequency, double sampleRate) noexcept
+    {
+        const float g = (float) std::tan (3.14159265358979323846 * frequency / sampleRate);
+        return { g, (float) (1.0 / (1.0 + r2 * g + g * g)) };
+    }
+
+    void setCutoff (float frequency, double sampleRate) noexcept { setDesign (design (frequency, sampleRate)); }
+    Design getDesign() const noexcept { return { g, h }; }
+    void setDesign (Design d) noexcept
+    {
+        g = d.g;
+        h = d.h;
     }
 
     void reset() noexcept { first = {}; lowSecond = {}; highSecond = {}; }
