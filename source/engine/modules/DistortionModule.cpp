@@ -127,9 +127,6 @@ float DistortionModule::processWet (float xin, int channel, float drive, float t
 
 void DistortionModule::processStretch (const EffectSpan& span, const Knob& drive, const Knob& tone) noexcept
 {
-    const int channelCount = span.numChannels, firstChannel = span.firstChannel, count = span.count;
-    const float* const* xin = span.xin;
-    float* const* wet = span.wet;
     if (tone.sweeps || drive.sweeps)
     {
         span.eachSample ([&] (float x, int channel, float pk) { return processWet (x, channel, drive.at (pk), tone.at (pk)); });
@@ -141,16 +138,14 @@ void DistortionModule::processStretch (const EffectSpan& span, const Knob& drive
     if (tone.value != designedTone)
         updateToneFilters (tone.value);
     scaleDrive (drive.value);
-    const auto last = (size_t) (firstChannel + channelCount - 1);
-    std::array<BiquadStage, 1>* first[2] = { &before[(size_t) firstChannel], &before[last] };
-    std::array<BiquadStage, 2>* second[2] = { &after[(size_t) firstChannel], &after[last] };
-    BiquadStage::processCascadeLanes (first, channelCount, xin, wet, count);
-    for (int c = 0; c < channelCount; ++c)
-        for (int k = 0; k < count; ++k)
+    float* const* wet = span.wet;
+    BiquadStage::processCascadeLanes (span.rows (before).data(), span.numChannels, span.xin, wet, span.count);
+    for (int c = 0; c < span.numChannels; ++c)
+        for (int k = 0; k < span.count; ++k)
             wet[c][k] = shape (wet[c][k] * scaled.gain, scaled.fraction);
-    BiquadStage::processCascadeLanes (second, channelCount, wet, wet, count);
-    for (int c = 0; c < channelCount; ++c)
-        for (int k = 0; k < count; ++k)
+    BiquadStage::processCascadeLanes (span.rows (after).data(), span.numChannels, wet, wet, span.count);
+    for (int c = 0; c < span.numChannels; ++c)
+        for (int k = 0; k < span.count; ++k)
             wet[c][k] = scaled.level * wet[c][k];
 }
 

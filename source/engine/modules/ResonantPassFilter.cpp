@@ -162,9 +162,6 @@ bool ResonantPassFilter::restsAt (float freq, float q) const noexcept
 
 void ResonantPassFilter::processStretch (const EffectSpan& span, const Knob& freq, const Knob& q, int slope) noexcept
 {
-    const int numChannels = span.numChannels, firstChannel = span.firstChannel, count = span.count;
-    const float* const* xin = span.xin;
-    float* const* wet = span.wet;
     if (freq.sweeps || q.sweeps || ! restsAt (freq.value, q.value))
     {
         // Each call steps the shared smoothers and may redesign, so the samples go one by one.
@@ -178,12 +175,12 @@ void ResonantPassFilter::processStretch (const EffectSpan& span, const Knob& fre
     {
         // One design for the whole stretch, and both cascades share it.
         step (freq.value, q.value, slope);
-        Cascade* lanes[2] = { &cascades[(size_t) (firstChannel & 1)], &cascades[(size_t) ((firstChannel + 1) & 1)] };
-        BiquadStage::processCascadeLanes (lanes, numChannels, xin, wet, count);
+        const auto lanes = span.rows (cascades, [] (int channel) { return channel & 1; });
+        BiquadStage::processCascadeLanes (lanes.data(), span.numChannels, span.xin, span.wet, span.count);
     }
-    for (int c = 0; c < numChannels; ++c)
-        for (int k = 0; k < count; ++k)
-            wet[c][k] = softClip (wet[c][k]);
+    for (int c = 0; c < span.numChannels; ++c)
+        for (int k = 0; k < span.count; ++k)
+            span.wet[c][k] = softClip (span.wet[c][k]);
 }
 
 void ResonantPassFilter::process (ModuleFrame& frame, const ModuleRun& run) noexcept
