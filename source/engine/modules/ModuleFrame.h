@@ -351,48 +351,65 @@ public:
     template <MixLaw law, typename Kernel, typename Shape = UnchangedProgress>
     void processRun (const ModuleRun& run, bool ownKnobsSweep, Kernel&& kernel, Shape&& shape = {})
     {
-        RunLevels levels;
-        if (! readRunLevels (run, ownKnobsSweep, levels))
+        const int mode = getFollowMode();
+        if (mode == followInactive || run.numSamples <= 0 || run.numChannels <= 0)
             return;
-        if (! levels.sweeps && levels.mixOff())
-        {
-            applyMixOffToRun<law> (run, levels.inGain, levels.outGain);
-            return;
-        }
 
-        if (! levels.sweeps)
+        const Knob in = knob (inputSlotIndex), mix = knob (mixSlotIndex), out = knob (outputSlotIndex);
+        if (! (in.sweeps || mix.sweeps || out.sweeps || ownKnobsSweep))
         {
-            const float m = levels.mix.value / 100.0f;
+            const float inGain = inputGain (in.value), outGain = outputGain (out.value);
+            if (std::abs (mix.value) < 0.001f)
+            {
+                applyMixOffToRun<law> (run, inGain, outGain);
+                return;
+            }
+            const float m = mix.value / 100.0f;
             for (int i = 0; i < run.numSamples; ++i)
                 for (int c = 0; c < run.numChannels; ++c)
                 {
                     float& x = run.channels[c][i];
-                    const float xin = x * levels.inGain;
-                    x = mixLaw<law> (x, xin, kernel (xin, run.firstChannel + c, i, 0.0f), m, levels.outGain);
+                    const float xin = x * inGain;
+                    x = mixLaw<law> (x, xin, kernel (xin, run.firstChannel + c, i, 0.0f), m, outGain);
                 }
             return;
         }
 
-        const RunProgress progress (levels.mode, run.start);
-        ChunkLevels chunk;
-        for (int first = 0; first < run.numSamples; first += ChunkLevels::size)
+        // Progress and mix are worked out a chunk of samples at a time, in plain loops the
+        // compiler can vectorise; the gains only while their knobs sweep.
+        const RunProgress progress (mode, run.start);
+        const float fixedInGain = inputGain (in.value), fixedOutGain = outputGain (out.value);
+        constexpr int chunkSize = 64;
+        float ps[chunkSize], ms[chunkSize];
+        for (int first = 0; first < run.numSamples; first += chunkSize)
         {
-            const int count = std::min (ChunkLevels::size, run.numSamples - first);
-            fillChunkLevels (chunk, levels, progress, first, count, shape);
+            const int count = std::min (chunkSize, run.numSamples - first);
+            progress.fill (ps, first, count);
+            if constexpr (! std::is_same_v<std::decay_t<Shape>, UnchangedProgress>)
+                for (int k = 0; k < count; ++k)
+                    ps[k] = shape (ps[k]);
+            mix.fill (ms, ps, count);
+
             for (int k = 0; k < count; ++k)
             {
-                if (! chunk.mixOn (k))
+                const int i = first + k;
+                const float p = ps[k];
+                const float inGain = in.sweeps ? inputGain (in.at (p)) : fixedInGain;
+                const float m = ms[k];
+                const float outGain = out.sweeps ? outputGain (out.at (p)) : fixedOutGain;
+                if (std::abs (m) < 0.001f)
                 {
-                    applyMixOff<law> (run, chunk, first, k, k + 1);
+                    if constexpr (! mixOffKeepsInput<law>())
+                        for (int c = 0; c < run.numChannels; ++c)
+                            run.channels[c][i] = outGain * (run.channels[c][i] * inGain);
                     continue;
                 }
-                const int i = first + k;
+                const float mf = m / 100.0f;
                 for (int c = 0; c < run.numChannels; ++c)
                 {
                     float& x = run.channels[c][i];
-                    const float xin = x * chunk.inGain[k];
-                    x = mixLaw<law> (x, xin, kernel (xin, run.firstChannel + c, i, chunk.progress[k]), chunk.mix[k] / 100.0f,
-                                     chunk.outGain[k]);
+                    const float xin = x * inGain;
+                    x = mixLaw<law> (x, xin, kernel (xin, run.firstChannel + c, i, p), mf, outGain);
                 }
             }
         }
@@ -512,9 +529,10 @@ private:
     }
 
     // Progress and mix a chunk at a time, in plain loops the compiler can vectorise; the gains
-    // computed only while their knobs sweep.
+    // computed only while their knobs sweep. Inlined into each skeleton: one shared copy leaves
+    // the skeletons small enough to be inlined into the chain, where the kernels stay calls.
     template <typename Shape>
-    void fillChunkLevels (ChunkLevels& chunk, const RunLevels& levels, const RunProgress& progress, int first, int count,
+    forcedinline void fillChunkLevels (ChunkLevels& chunk, const RunLevels& levels, const RunProgress& progress, int first, int count,
                           Shape& shape) noexcept
     {
         if (levels.sweeps)
