@@ -223,3 +223,94 @@ TEST (FilterModule, ChannelsUseTheirOwnCascades)
     EXPECT_EQ (filter.run (0.0f, 0, 1, 1), 0.0f);
     EXPECT_NE (filter.run (0.0f, 0, 1, 2), 0.0f);
 }
+
+// While Freq and Q sweep and Slope changes, stereo runs give, bit for bit, what the filter's
+// steps give taken one call at a time: both channels' calls step the shared smoothers, a move
+// past 0.1 Hz or 0.001 in Q (or a new Slope) redesigns both cascades, each channel runs its
+// own cascade and the clipper follows.
+TEST (FilterModule, SweepingStereoRunsFollowTheFilterStepByStep)
+{
+    for (const bool lowPass : { true, false })
+    {
+        Filter filter (lowPass, 48000.0, 3797.57f, 2.6f, 3, 463.66f);
+        setKnob (filter.frame(), lowPass ? ParamIndex::lopassQ : ParamIndex::hipassQ, 2.6f, 0.4f);
+        filter.filter().reset (filter.frame());
+
+        // The steps by hand, with the filter's own designs.
+        ResonantPassFilter& designer = filter.filter();
+        std::array<ResonantPassFilter::Cascade, 2> cascades;
+        juce::SmoothedValue<float> freqSmoother, qSmoother;
+        for (auto* s : { &freqSmoother, &qSmoother })
+            s->reset (48000.0, 0.01);
+        float lastFreq = 3797.57f, lastQ = 2.6f;
+        int lastSlope = 3;
+        freqSmoother.setCurrentAndTargetValue (lastFreq);
+        qSmoother.setCurrentAndTargetValue (lastQ);
+        auto design = [&] (float f, float q, int slope)
+        {
+            designer.designCascade (cascades[0], designer.limitFrequency (f), ResonantPassFilter::limitQ (q), slope);
+            for (size_t i = 0; i < 4; ++i)
+                cascades[1][i].copyDesign (cascades[0][i]);
+        };
+        for (auto& cascade : cascades)
+            for (auto& stage : cascade)
+                stage.prepare();
+        design (lastFreq, lastQ, lastSlope);
+
+        constexpr int sliceLength = 700, blockSize = 512, blocks = 12;
+        juce::Random random (7);
+        for (int block = 0; block < blocks; ++block)
+        {
+            const int slope = (block / 3) % 2 == 0 ? 3 : (block < 6 ? 1 : 4);
+            filter.setSlope (slope);
+            std::vector<float> left (blockSize), right (blockSize);
+            for (int i = 0; i < blockSize; ++i)
+            {
+                left[(size_t) i] = 0.9f * (random.nextFloat() - 0.5f);
+                right[(size_t) i] = 0.9f * (random.nextFloat() - 0.5f);
+            }
+            std::vector<float> expected[2] = { left, right };
+
+            // The engine's runs end at slice boundaries.
+            for (int first = 0; first < blockSize;)
+            {
+                const int position = (block * blockSize + first) % sliceLength;
+                const int n = std::min (blockSize - first, sliceLength - position);
+                float* channels[2] = { left.data() + first, right.data() + first };
+                ModuleRun run;
+                run.channels = channels;
+                run.numChannels = 2;
+                run.numSamples = n;
+                run.start = { position, sliceLength, position, sliceLength };
+                if (lowPass) filter.lopass.process (run); else filter.hipass.process (run);
+                first += n;
+            }
+
+            for (int i = 0; i < blockSize; ++i)
+            {
+                const float p = (float) ((block * blockSize + i) % sliceLength) / (float) sliceLength;
+                const float f = getModulatedValue (3797.57f, 463.66f, p), q = getModulatedValue (2.6f, 0.4f, p);
+                for (int c = 0; c < 2; ++c)
+                {
+                    const float fs = nextSmoothed (freqSmoother, f), qs = nextSmoothed (qSmoother, q);
+                    if (std::abs (fs - lastFreq) > 0.1f || std::abs (qs - lastQ) > 0.001f || slope != lastSlope)
+                    {
+                        design (fs, qs, slope);
+                        lastFreq = fs;
+                        lastQ = qs;
+                        lastSlope = slope;
+                    }
+                    float& x = expected[c][(size_t) i];
+                    for (auto& stage : cascades[(size_t) c])
+                        x = stage.processSample (x);
+                    x = ResonantPassFilter::softClip (x);
+                }
+            }
+            for (int i = 0; i < blockSize; ++i)
+            {
+                ASSERT_EQ (left[(size_t) i], expected[0][(size_t) i]) << (lowPass ? "low" : "high") << " block " << block << " sample " << i;
+                ASSERT_EQ (right[(size_t) i], expected[1][(size_t) i]) << (lowPass ? "low" : "high") << " block " << block << " sample " << i;
+            }
+        }
+    }
+}

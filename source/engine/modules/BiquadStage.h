@@ -13,6 +13,7 @@ class BiquadStage
 public:
     using SecondOrder = std::array<float, 6>; // b0, b1, b2, a0, a1, a2
     using FirstOrder = std::array<float, 4>;  // b0, b1, a0, a1
+    using Normalised = std::array<float, 5>;  // b0, b1, b2, a1, a2 over a0
 
     // Back to the identity design, with a cleared state.
     void prepare();
@@ -25,7 +26,15 @@ public:
     // Takes another stage's design as it stands, as writing that design again would.
     void copyDesign (const BiquadStage& other) noexcept;
 
+    // A design normalised by a0 as JUCE's coefficient storage normalises it (a zero a0 gives
+    // zeros), and such a design written as one of the given order: what setSecondOrder and
+    // setFirstOrder do in two steps, for a caller that keeps designs of its own.
+    static Normalised normalise (const SecondOrder& design) noexcept;
+    static Normalised normalise (const FirstOrder& design) noexcept;
+    void setNormalised (const Normalised& coefficients, int order) noexcept;
+
     int getDesignedOrder() const noexcept { return designedOrder; }
+    const Normalised& getCoefficients() const noexcept { return c; }
 
     float processSample (float x) noexcept
     {
@@ -33,6 +42,35 @@ public:
         state[0] = (c[1] * x) - (c[3] * y) + state[1];
         state[1] = (c[2] * x) - (c[4] * y);
         return y;
+    }
+
+    // One channel through a cascade whose design moves from sample to sample, as a sweep
+    // redesigns it: sample k runs with designs[which[k * stride]] in place of the stages' own
+    // coefficients, with processSample's arithmetic. The state stays in registers throughout.
+    template <size_t numStages>
+    static void processSweptCascade (std::array<BiquadStage, numStages>& cascade, const float* in, float* out, int count,
+                                     const std::array<Normalised, numStages>* designs, const int* which, int stride) noexcept
+    {
+        float s[numStages][2];
+        for (size_t i = 0; i < numStages; ++i)
+            for (size_t j = 0; j < 2; ++j)
+                s[i][j] = cascade[i].state[j];
+        for (int k = 0; k < count; ++k)
+        {
+            const auto& d = designs[which[k * stride]];
+            float x = in[k];
+            for (size_t i = 0; i < numStages; ++i)
+            {
+                const float y = d[i][0] * x + s[i][0];
+                s[i][0] = (d[i][1] * x) - (d[i][3] * y) + s[i][1];
+                s[i][1] = (d[i][2] * x) - (d[i][4] * y);
+                x = y;
+            }
+            out[k] = x;
+        }
+        for (size_t i = 0; i < numStages; ++i)
+            for (size_t j = 0; j < 2; ++j)
+                cascade[i].state[j] = s[i][j];
     }
 
     // One or two channels through cascades whose stages hold equal designs stage for stage (two
@@ -92,8 +130,6 @@ public:
     }
 
 private:
-    void write (const SecondOrder& design, int order) noexcept;
-
     std::array<float, 5> c { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f }; // b0, b1, b2, a1, a2 over a0
     std::array<float, 2> state {};
     int designedOrder = 2;

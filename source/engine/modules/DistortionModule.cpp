@@ -103,14 +103,17 @@ float DistortionModule::shape (float y, float d) noexcept
     return y;
 }
 
+DistortionModule::ScaledDrive DistortionModule::scalingOf (float drive) noexcept
+{
+    const float d = juce::jlimit (0.0f, 100.0f, drive) / 100.0f;
+    return { drive, d, 1.0f + 12.0f * d, 1.0f - 0.3f * d };
+}
+
 void DistortionModule::scaleDrive (float drive) noexcept
 {
-    // The drive's gain before the shaper and level after it, worked out when Drive moves.
+    // Worked out again only when Drive moves.
     if (drive != scaled.drive)
-    {
-        const float d = juce::jlimit (0.0f, 100.0f, drive) / 100.0f;
-        scaled = { drive, d, 1.0f + 12.0f * d, 1.0f - 0.3f * d };
-    }
+        scaled = scalingOf (drive);
 }
 
 float DistortionModule::processWet (float xin, int channel, float drive, float tone) noexcept
@@ -127,31 +130,30 @@ float DistortionModule::processWet (float xin, int channel, float drive, float t
 
 void DistortionModule::processStretch (const EffectSpan& span, const Knob& drive, const Knob& tone) noexcept
 {
-    const int channelCount = span.numChannels, firstChannel = span.firstChannel, count = span.count;
-    const float* const* xin = span.xin;
-    float* const* wet = span.wet;
-    if (tone.sweeps || drive.sweeps)
+    if (tone.sweeps)
     {
         span.eachSample ([&] (float x, int channel, float pk) { return processWet (x, channel, drive.at (pk), tone.at (pk)); });
         return;
     }
 
-    // One design and one drive for the stretch: the filters run with both channels side by
-    // side, the shaper between them sample by sample.
+    // One design for the stretch: the filters run with both channels side by side, the shaper
+    // between them sample by sample. Drive touches no filter, so it may sweep here, scaled for
+    // each sample as one sample at a time scales it.
     if (tone.value != designedTone)
         updateToneFilters (tone.value);
-    scaleDrive (drive.value);
-    const auto last = (size_t) (firstChannel + channelCount - 1);
-    std::array<BiquadStage, 1>* first[2] = { &before[(size_t) firstChannel], &before[last] };
-    std::array<BiquadStage, 2>* second[2] = { &after[(size_t) firstChannel], &after[last] };
-    BiquadStage::processCascadeLanes (first, channelCount, xin, wet, count);
-    for (int c = 0; c < channelCount; ++c)
-        for (int k = 0; k < count; ++k)
-            wet[c][k] = shape (wet[c][k] * scaled.gain, scaled.fraction);
-    BiquadStage::processCascadeLanes (second, channelCount, wet, wet, count);
-    for (int c = 0; c < channelCount; ++c)
-        for (int k = 0; k < count; ++k)
-            wet[c][k] = scaled.level * wet[c][k];
+    ScaledDrive scalings[EffectSpan::maxSamples];
+    for (int k = 0; k < span.count; ++k)
+        scalings[k] = scalingOf (drive.at (span.progress[k]));
+
+    float* const* wet = span.wet;
+    BiquadStage::processCascadeLanes (span.rows (before).data(), span.numChannels, span.xin, wet, span.count);
+    for (int c = 0; c < span.numChannels; ++c)
+        for (int k = 0; k < span.count; ++k)
+            wet[c][k] = shape (wet[c][k] * scalings[k].gain, scalings[k].fraction);
+    BiquadStage::processCascadeLanes (span.rows (after).data(), span.numChannels, wet, wet, span.count);
+    for (int c = 0; c < span.numChannels; ++c)
+        for (int k = 0; k < span.count; ++k)
+            wet[c][k] = scalings[k].level * wet[c][k];
 }
 
 void DistortionModule::process (const ModuleRun& run) noexcept

@@ -35,9 +35,11 @@ private:
     std::array<std::array<BiquadStage, 2>, 2> after;
     float designedTone = -1.0f;
 
+    // The drive's gain before the shaper and level after it.
     struct ScaledDrive
     {
         float drive = -1.0f, fraction = 0.0f, gain = 1.0f, level = 1.0f;
     };
+    static ScaledDrive scalingOf (float drive) noexcept;
     ScaledDrive scaled;
 };

@@ -1,5 +1,21 @@
 #pragma once
 
+// The frame every effect module carries, and the skeletons that run a module's effect. A new
+// module keeps its knobs in a ModuleFrame and, in its process (run), hands its effect to one
+// skeleton; the skeleton does Inactive, the Input and Output gains, the mix law and mix off.
+//  - processRun: the effect as a kernel (xin, channel, i, p) giving one wet sample. The plain
+//    choice, and the right one when every sample needs work of its own anyway.
+//  - processRunInSpans: the effect as a kernel (span) over up to two channels and 64 samples at
+//    once, so the work only a recurrence forces goes sample by sample and the rest runs in loops
+//    that vectorise. Its output must be, bit for bit, what processRun's kernel would give.
+//  - processBlockAt: for a module that works whole blocks after the chain (the limiter); it offers
+//    processBlock (buffer, pos) in place of process (run), which RunsPerBlock tells the engine.
+// What a kernel may assume: samples come in time order, and a sample's channels in order; no
+// slice or cycle boundary falls inside a run; a kernel sees only samples whose mix is on, already
+// multiplied by the Input gain; p (span.progress) is the Follow progress, and 0 while no knob
+// sweeps. State that the channels share (an oscillator, a write position) steps where
+// span.stepsSharedState() (channel 0's turn); the other channels read it as channel 0 left it.
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -207,7 +223,9 @@ struct UnchangedProgress
 
 // A stretch of a run, at most two channels and maxSamples samples, over which a module's effect
 // runs: the mix is on at every sample. The module reads the gained input of each channel and
-// writes its wet result; the frame does the gains and the mix law around it.
+// writes its wet result; the frame does the gains and the mix law around it. Spans follow each
+// other in time; a run of one or two channels comes in spans holding them all, a run of more as
+// one sample of one channel per span, in a per-sample chain's order.
 struct EffectSpan
 {
     static constexpr int maxChannels = 2, maxSamples = 64;
@@ -218,6 +236,24 @@ struct EffectSpan
     int firstChannel = 0;            // channel index of xin[0]
     int offset = 0, count = 0;       // the span's first sample within the run, and its length
     const float* progress = nullptr; // the (shaped) Follow progress of each sample; 0 when nothing sweeps
+
+    // A per-sample chain steps state shared by the channels on each frame's call for channel 0,
+    // so that call's span steps it; a span without channel 0 finds it already stepped.
+    bool stepsSharedState() const noexcept { return firstChannel == 0; }
+
+    // The entries of a per-channel array that belong to the span's channels, row by row (a lone
+    // channel fills both rows). channelIndex maps a channel to its entry; by default channels
+    // past the array's end share its last entry.
+    template <typename State, size_t n, typename ChannelIndex>
+    std::array<State*, maxChannels> rows (std::array<State, n>& perChannel, ChannelIndex&& channelIndex) const noexcept
+    {
+        return { &perChannel[(size_t) channelIndex (firstChannel)], &perChannel[(size_t) channelIndex (firstChannel + numChannels - 1)] };
+    }
+    template <typename State, size_t n>
+    std::array<State*, maxChannels> rows (std::array<State, n>& perChannel) const noexcept
+    {
+        return rows (perChannel, [] (int channel) { return std::min (channel, (int) n - 1); });
+    }
 
     // The path for a stretch whose own knobs sweep: sample by sample, the channels in turn, as a
     // per-sample chain goes. perSample (x, channel, p) gives the wet sample.
@@ -306,12 +342,12 @@ public:
         return glideFromBefore ? beforeSwitchOn[(size_t) slot].load (std::memory_order_relaxed) : load (slot);
     }
 
-    // The shared skeleton over a run: Inactive leaves the run as it is; Mix, Input and Output
-    // are read once and their gains computed once unless they sweep; mix off skips the effect;
-    // otherwise kernel (xin, channel, i, p) gives the wet sample that the mix law combines.
-    // Samples go in order, and within a sample the channels, as a per-sample chain would.
-    // p is the (shaped) Follow progress of sample i when a knob sweeps (ownKnobsSweep covers
-    // the module's own knobs), 0 otherwise.
+    // The per-sample skeleton. Inactive leaves the run as it is; Mix, Input and Output are read
+    // once and their gains computed once unless they sweep; mix off skips the effect; otherwise
+    // kernel (xin, channel, i, p) gives the wet sample of channel at sample i that the mix law
+    // combines. Samples go in order, and within a sample the channels, as a per-sample chain
+    // goes. p is the (shaped) Follow progress of sample i when a knob sweeps (ownKnobsSweep
+    // covers the module's own knobs), 0 otherwise.
     template <MixLaw law, typename Kernel, typename Shape = UnchangedProgress>
     void processRun (const ModuleRun& run, bool ownKnobsSweep, Kernel&& kernel, Shape&& shape = {})
     {
@@ -379,112 +415,37 @@ public:
         }
     }
 
-    // The shared skeleton for modules that work a stretch of samples at a time, so their
-    // per-sample work is only what a recurrence forces and the rest runs in loops that vectorise.
-    // kernel (span) fills span.wet from span.xin; samples whose mix is off never reach it, so its
-    // state advances exactly as processRun's kernel would. The same results as processRun when the
-    // kernel gives what processRun's kernel would, sample by sample: spans follow each other in
-    // time, and a run of one or two channels hands them over together, so a module whose channels
-    // share state (an oscillator that channel 0 advances) works it out with the span's first
-    // channel. A run of more channels than a span holds goes sample by sample, channel by channel,
-    // one span of one sample each, in processRun's order: the channels past the second share the
-    // second's state in most modules, and only taking turns keeps them as a per-sample chain has them.
+    // The span skeleton: the same steps as processRun, but kernel (span) fills span.wet from
+    // span.xin over a stretch of samples (see EffectSpan). Samples whose mix is off never reach
+    // it, so its state advances exactly as processRun's kernel would; it must give what
+    // processRun's kernel would, sample by sample.
     template <MixLaw law, typename Kernel, typename Shape = UnchangedProgress>
     void processRunInSpans (const ModuleRun& run, bool ownKnobsSweep, Kernel&& kernel, Shape&& shape = {})
     {
-        const int mode = getFollowMode();
-        if (mode == followInactive || run.numSamples <= 0 || run.numChannels <= 0)
+        RunLevels levels;
+        if (! readRunLevels (run, ownKnobsSweep, levels))
             return;
-
-        const Knob in = knob (inputSlotIndex), mix = knob (mixSlotIndex), out = knob (outputSlotIndex);
-        const bool sweeps = in.sweeps || mix.sweeps || out.sweeps || ownKnobsSweep;
-        const float fixedInGain = inputGain (in.value), fixedOutGain = outputGain (out.value);
-        if (! sweeps && std::abs (mix.value) < 0.001f)
+        if (! levels.sweeps && levels.mixOff())
         {
-            applyMixOffToRun<law> (run, fixedInGain, fixedOutGain);
+            applyMixOffToRun<law> (run, levels.inGain, levels.outGain);
             return;
         }
 
-        const bool sampleBySample = run.numChannels > EffectSpan::maxChannels;
-        const int spanChannels = sampleBySample ? 1 : run.numChannels;
-
-        const RunProgress progress (mode, run.start);
-        constexpr int chunkSize = EffectSpan::maxSamples;
-        float ps[chunkSize], ms[chunkSize], inGains[chunkSize], outGains[chunkSize];
-        float xin[EffectSpan::maxChannels][chunkSize], wet[EffectSpan::maxChannels][chunkSize];
-        for (int first = 0; first < run.numSamples; first += chunkSize)
+        const RunProgress progress (levels.mode, run.start);
+        ChunkLevels chunk;
+        SpanBuffers buffers;
+        for (int first = 0; first < run.numSamples; first += ChunkLevels::size)
         {
-            const int count = std::min (chunkSize, run.numSamples - first);
-            if (sweeps)
+            const int count = std::min (ChunkLevels::size, run.numSamples - first);
+            fillChunkLevels (chunk, levels, progress, first, count, shape);
+            for (int from = 0; from < count;)
             {
-                progress.fill (ps, first, count);
-                if constexpr (! std::is_same_v<std::decay_t<Shape>, UnchangedProgress>)
-                    for (int k = 0; k < count; ++k)
-                        ps[k] = shape (ps[k]);
-                mix.fill (ms, ps, count);
-            }
-            else
-            {
-                std::fill (ps, ps + count, 0.0f);
-                std::fill (ms, ms + count, mix.value);
-            }
-            if (in.sweeps)
-                for (int k = 0; k < count; ++k)
-                    inGains[k] = inputGain (in.at (ps[k]));
-            else
-                std::fill (inGains, inGains + count, fixedInGain);
-            if (out.sweeps)
-                for (int k = 0; k < count; ++k)
-                    outGains[k] = outputGain (out.at (ps[k]));
-            else
-                std::fill (outGains, outGains + count, fixedOutGain);
-
-            // Stretches of samples whose mix is all on or all off; a mix that holds still makes
-            // the whole chunk one.
-            for (int k = 0; k < count;)
-            {
-                const bool on = ! (std::abs (ms[k]) < 0.001f);
-                int end = mix.sweeps ? k + 1 : count;
-                while (end < count && ! (std::abs (ms[end]) < 0.001f) == on)
-                    ++end;
-
-                if (! on)
-                {
-                    if constexpr (! mixOffKeepsInput<law>())
-                        for (int c = 0; c < run.numChannels; ++c)
-                            for (int j = k; j < end; ++j)
-                                run.channels[c][first + j] = outGains[j] * (run.channels[c][first + j] * inGains[j]);
-                    k = end;
-                    continue;
-                }
-
-                const int spanLength = sampleBySample ? 1 : end - k;
-                for (int from = k; from < end; from += spanLength)
-                    for (int group = 0; group < run.numChannels; group += spanChannels)
-                    {
-                        EffectSpan span;
-                        span.numChannels = spanChannels;
-                        span.firstChannel = run.firstChannel + group;
-                        span.offset = first + from;
-                        span.count = spanLength;
-                        span.progress = ps + from;
-                        for (int g = 0; g < spanChannels; ++g)
-                        {
-                            const float* x = run.channels[group + g] + first;
-                            for (int j = from; j < from + spanLength; ++j)
-                                xin[g][j] = x[j] * inGains[j];
-                            span.xin[g] = xin[g] + from;
-                            span.wet[g] = wet[g] + from;
-                        }
-                        kernel (span);
-                        for (int g = 0; g < spanChannels; ++g)
-                        {
-                            float* x = run.channels[group + g] + first;
-                            for (int j = from; j < from + spanLength; ++j)
-                                x[j] = mixLaw<law> (x[j], xin[g][j], wet[g][j], ms[j] / 100.0f, outGains[j]);
-                        }
-                    }
-                k = end;
+                const int to = endOfMixStretch (chunk, from, count, levels.mix.sweeps);
+                if (chunk.mixOn (from))
+                    runSpans<law> (run, chunk, buffers, first, from, to, kernel);
+                else
+                    applyMixOff<law> (run, chunk, first, from, to);
+                from = to;
             }
         }
     }
@@ -526,6 +487,147 @@ public:
     }
 
 private:
+    // Mix, Input and Output as read once for a run, and the gains at their values.
+    struct RunLevels
+    {
+        int mode = followInactive; // the Follow mode, read once
+        Knob in, mix, out;
+        bool sweeps = false; // any of them, or the module's own knobs
+        float inGain = 1.0f, outGain = 1.0f;
+
+        bool mixOff() const noexcept { return std::abs (mix.value) < 0.001f; }
+    };
+
+    // The progress, mix and gains of each sample of a chunk of a run.
+    struct ChunkLevels
+    {
+        static constexpr int size = EffectSpan::maxSamples;
+        float progress[size], mix[size], inGain[size], outGain[size];
+
+        bool mixOn (int k) const noexcept { return ! (std::abs (mix[k]) < 0.001f); }
+    };
+
+    // The gained input and the wet result of a span, each row indexed as the chunk is.
+    struct SpanBuffers
+    {
+        float xin[EffectSpan::maxChannels][ChunkLevels::size], wet[EffectSpan::maxChannels][ChunkLevels::size];
+    };
+
+    // False when the run has nothing to do: Inactive, or empty.
+    bool readRunLevels (const ModuleRun& run, bool ownKnobsSweep, RunLevels& levels) noexcept
+    {
+        levels.mode = getFollowMode();
+        if (levels.mode == followInactive || run.numSamples <= 0 || run.numChannels <= 0)
+            return false;
+        levels.in = knob (inputSlotIndex);
+        levels.mix = knob (mixSlotIndex);
+        levels.out = knob (outputSlotIndex);
+        levels.sweeps = levels.in.sweeps || levels.mix.sweeps || levels.out.sweeps || ownKnobsSweep;
+        levels.inGain = inputGain (levels.in.value);
+        levels.outGain = outputGain (levels.out.value);
+        return true;
+    }
+
+    // Progress and mix a chunk at a time, in plain loops the compiler can vectorise; the gains
+    // computed only while their knobs sweep. Inlined into each skeleton: one shared copy leaves
+    // the skeletons small enough to be inlined into the chain, where the kernels stay calls.
+    template <typename Shape>
+    forcedinline void fillChunkLevels (ChunkLevels& chunk, const RunLevels& levels, const RunProgress& progress, int first, int count,
+                          Shape& shape) noexcept
+    {
+        if (levels.sweeps)
+        {
+            progress.fill (chunk.progress, first, count);
+            if constexpr (! std::is_same_v<std::decay_t<Shape>, UnchangedProgress>)
+                for (int k = 0; k < count; ++k)
+                    chunk.progress[k] = shape (chunk.progress[k]);
+            levels.mix.fill (chunk.mix, chunk.progress, count);
+        }
+        else
+        {
+            std::fill (chunk.progress, chunk.progress + count, 0.0f);
+            std::fill (chunk.mix, chunk.mix + count, levels.mix.value);
+        }
+        if (levels.in.sweeps)
+            for (int k = 0; k < count; ++k)
+                chunk.inGain[k] = inputGain (levels.in.at (chunk.progress[k]));
+        else
+            std::fill (chunk.inGain, chunk.inGain + count, levels.inGain);
+        if (levels.out.sweeps)
+            for (int k = 0; k < count; ++k)
+                chunk.outGain[k] = outputGain (levels.out.at (chunk.progress[k]));
+        else
+            std::fill (chunk.outGain, chunk.outGain + count, levels.outGain);
+    }
+
+    // Where the stretch from sample from whose mix is all on or all off ends; a mix that holds
+    // still makes the whole chunk one.
+    static int endOfMixStretch (const ChunkLevels& chunk, int from, int count, bool mixSweeps) noexcept
+    {
+        const bool on = chunk.mixOn (from);
+        int end = mixSweeps ? from + 1 : count;
+        while (end < count && chunk.mixOn (end) == on)
+            ++end;
+        return end;
+    }
+
+    // A stretch whose mix is on, to the kernel: the run's channels in one span when they fit,
+    // otherwise sample by sample, channel by channel, a span of one each, in processRun's order
+    // (past the second, channels share the second's state in most modules, and only taking turns
+    // keeps them as a per-sample chain has them).
+    template <MixLaw law, typename Kernel>
+    static void runSpans (const ModuleRun& run, const ChunkLevels& chunk, SpanBuffers& buffers, int first, int from, int to,
+                          Kernel& kernel)
+    {
+        if (run.numChannels <= EffectSpan::maxChannels)
+        {
+            runSpan<law> (run, chunk, buffers, first, 0, run.numChannels, from, to, kernel);
+            return;
+        }
+        for (int k = from; k < to; ++k)
+            for (int c = 0; c < run.numChannels; ++c)
+                runSpan<law> (run, chunk, buffers, first, c, 1, k, k + 1, kernel);
+    }
+
+    // One span: numChannels channels from the run's channel group, chunk samples from..to-1. The
+    // gained input in, the kernel, the mix law back into the run.
+    template <MixLaw law, typename Kernel>
+    static void runSpan (const ModuleRun& run, const ChunkLevels& chunk, SpanBuffers& buffers, int first, int group,
+                         int numChannels, int from, int to, Kernel& kernel)
+    {
+        EffectSpan span;
+        span.numChannels = numChannels;
+        span.firstChannel = run.firstChannel + group;
+        span.offset = first + from;
+        span.count = to - from;
+        span.progress = chunk.progress + from;
+        for (int g = 0; g < numChannels; ++g)
+        {
+            const float* x = run.channels[group + g] + first;
+            for (int j = from; j < to; ++j)
+                buffers.xin[g][j] = x[j] * chunk.inGain[j];
+            span.xin[g] = buffers.xin[g] + from;
+            span.wet[g] = buffers.wet[g] + from;
+        }
+        kernel (span);
+        for (int g = 0; g < numChannels; ++g)
+        {
+            float* x = run.channels[group + g] + first;
+            for (int j = from; j < to; ++j)
+                x[j] = mixLaw<law> (x[j], buffers.xin[g][j], buffers.wet[g][j], chunk.mix[j] / 100.0f, chunk.outGain[j]);
+        }
+    }
+
+    // Chunk samples from..to-1 with the mix off: the gains alone, or the input as it was.
+    template <MixLaw law>
+    static void applyMixOff (const ModuleRun& run, const ChunkLevels& chunk, int first, int from, int to) noexcept
+    {
+        if constexpr (! mixOffKeepsInput<law>())
+            for (int c = 0; c < run.numChannels; ++c)
+                for (int j = from; j < to; ++j)
+                    run.channels[c][first + j] = chunk.outGain[j] * (run.channels[c][first + j] * chunk.inGain[j]);
+    }
+
     template <MixLaw law>
     static void applyMixOffToRun (const ModuleRun& run, float inGain, float outGain) noexcept
     {

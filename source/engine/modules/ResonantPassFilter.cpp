@@ -12,7 +12,7 @@ void ResonantPassFilter::prepare (double rate)
         for (auto& stage : cascade)
             stage.prepare();
 
-    for (auto* smoother : { &freqSmoother, &qSmoother })
+    for (auto* smoother : { &glide.freq, &glide.q })
         smoother->reset (rate, 0.01);
 }
 
@@ -27,11 +27,11 @@ void ResonantPassFilter::reset (const ModuleFrame& frame) noexcept
         for (auto& stage : cascade)
             stage.reset();
 
-    freqSmoother.setCurrentAndTargetValue (freq);
-    qSmoother.setCurrentAndTargetValue (q);
-    lastFrequency = freq;
-    lastQ = q;
-    lastSlope = slope;
+    glide.freq.setCurrentAndTargetValue (freq);
+    glide.q.setCurrentAndTargetValue (q);
+    glide.lastFrequency = freq;
+    glide.lastQ = q;
+    glide.lastSlope = slope;
     updateCoefficients (freq, q, slope);
 }
 
@@ -88,36 +88,57 @@ void ResonantPassFilter::updateCoefficients (float freq, float q, int slope) noe
     if (! (sampleRate > 0.0f))
         return;
 
-    // Both cascades get the same design: design the first, copy it to the second.
-    designCascade (cascades[0], limitFrequency (freq), limitQ (q), juce::jlimit (0, 4, slope));
-    for (size_t i = 0; i < cascades[1].size(); ++i)
-        cascades[1][i].copyDesign (cascades[0][i]);
+    // Both cascades get the same design, worked out once.
+    const int s = juce::jlimit (0, 4, slope);
+    const auto design = designFor (limitFrequency (freq), limitQ (q), s);
+    for (auto& cascade : cascades)
+        writeDesign (cascade, design, s);
 }
 
 void ResonantPassFilter::designCascade (Cascade& cascade, float f, float q, int slope) noexcept
 {
-    // Each stage is written once with its final design, so a stage whose order stays the same
-    // keeps its state through a sweep. Stages the slope does not claim stay all-pass: flat
-    // magnitude, shifted phase. Each distinct design is computed once.
-    const int secondOrderStages = slope == 4 ? 4 : (slope >= 2 ? 2 : 1);
-    const int firstOrderStage = slope == 1 ? 1 : (slope == 3 ? 2 : -1);
-    const float t = prewarp (f);
-    const auto resonant = pass (t, q);
-    const auto plain = secondOrderStages > 1 ? (q == fixedQ ? resonant : pass (t, fixedQ)) : resonant;
-    const auto flat = slope != 4 ? allPass (t) : BiquadStage::SecondOrder {};
+    writeDesign (cascade, designFor (f, q, slope), slope);
+}
 
-    for (int i = 0; i < (int) cascade.size(); ++i)
+namespace
+{
+// The stage a slope of 1 or 3 makes first order, or -1.
+int firstOrderStageOf (int slope) noexcept { return slope == 1 ? 1 : (slope == 3 ? 2 : -1); }
+} // namespace
+
+ResonantPassFilter::Design ResonantPassFilter::designFor (float f, float q, int slope) const noexcept
+{
+    // Stages the slope does not claim stay all-pass: flat magnitude, shifted phase. Each
+    // distinct design is computed once.
+    const int secondOrderStages = slope == 4 ? 4 : (slope >= 2 ? 2 : 1);
+    const int firstOrderStage = firstOrderStageOf (slope);
+    const float t = prewarp (f);
+    const auto resonant = BiquadStage::normalise (pass (t, q));
+    const auto plain = secondOrderStages > 1 ? (q == fixedQ ? resonant : BiquadStage::normalise (pass (t, fixedQ))) : resonant;
+    const auto flat = slope != 4 ? BiquadStage::normalise (allPass (t)) : BiquadStage::Normalised {};
+
+    Design design;
+    for (int i = 0; i < (int) design.size(); ++i)
     {
-        auto& stage = cascade[(size_t) i];
+        auto& stage = design[(size_t) i];
         if (i == 0)
-            stage.setSecondOrder (resonant);
+            stage = resonant;
         else if (i < secondOrderStages)
-            stage.setSecondOrder (plain);
+            stage = plain;
         else if (i == firstOrderStage)
-            stage.setFirstOrder (firstOrderPass (t));
+            stage = BiquadStage::normalise (firstOrderPass (t));
         else
-            stage.setSecondOrder (flat);
+            stage = flat;
     }
+    return design;
+}
+
+void ResonantPassFilter::writeDesign (Cascade& cascade, const Design& design, int slope) noexcept
+{
+    // A stage whose order stays the same keeps its state through a sweep.
+    const int firstOrderStage = firstOrderStageOf (slope);
+    for (int i = 0; i < (int) cascade.size(); ++i)
+        cascade[(size_t) i].setNormalised (design[(size_t) i], i == firstOrderStage ? 1 : 2);
 }
 
 float ResonantPassFilter::runCascade (float x, int channel) noexcept
@@ -129,50 +150,93 @@ float ResonantPassFilter::runCascade (float x, int channel) noexcept
 
 void ResonantPassFilter::step (float freq, float q, int slope) noexcept
 {
-    const float fs = nextSmoothed (freqSmoother, freq);
-    const float qs = nextSmoothed (qSmoother, q);
-
-    // A Slope change alone also redesigns, so it never waits for Freq or Q to move.
-    if (std::abs (fs - lastFrequency) > 0.1f || std::abs (qs - lastQ) > 0.001f || slope != lastSlope)
-    {
-        updateCoefficients (fs, qs, slope);
-        lastFrequency = fs;
-        lastQ = qs;
-        lastSlope = slope;
-    }
+    if (glide.step (freq, q, slope))
+        updateCoefficients (glide.lastFrequency, glide.lastQ, glide.lastSlope);
 }
 
-bool ResonantPassFilter::restsAt (float freq, float q) const noexcept
+bool ResonantPassFilter::Glide::step (float freqTarget, float qTarget, int slope) noexcept
 {
-    // Then every step until the knobs move gives these same values: only the first can redesign.
-    return ! freqSmoother.isSmoothing() && ! qSmoother.isSmoothing()
-        && freqSmoother.getTargetValue() == freq && qSmoother.getTargetValue() == q;
+    const float fs = nextSmoothed (freq, freqTarget);
+    const float qs = nextSmoothed (q, qTarget);
+
+    // A Slope change alone also redesigns, so it never waits for Freq or Q to move.
+    if (! (std::abs (fs - lastFrequency) > 0.1f || std::abs (qs - lastQ) > 0.001f || slope != lastSlope))
+        return false;
+    lastFrequency = fs;
+    lastQ = qs;
+    lastSlope = slope;
+    return true;
+}
+
+bool ResonantPassFilter::Glide::restsAt (float freqTarget, float qTarget) const noexcept
+{
+    return ! freq.isSmoothing() && ! q.isSmoothing() && freq.getTargetValue() == freqTarget && q.getTargetValue() == qTarget;
 }
 
 void ResonantPassFilter::processStretch (const EffectSpan& span, const Knob& freq, const Knob& q, int slope) noexcept
 {
-    const int numChannels = span.numChannels, firstChannel = span.firstChannel, count = span.count;
-    const float* const* xin = span.xin;
-    float* const* wet = span.wet;
-    if (freq.sweeps || q.sweeps || ! restsAt (freq.value, q.value))
+    if (freq.sweeps || q.sweeps || ! glide.restsAt (freq.value, q.value))
     {
-        // Each call steps the shared smoothers and may redesign, so the samples go one by one.
-        span.eachSample ([&] (float x, int channel, float pk)
-        {
-            step (freq.at (pk), q.at (pk), slope);
-            return runCascade (x, channel);
-        });
+        processSweep (span, freq, q, slope);
     }
     else
     {
         // One design for the whole stretch, and both cascades share it.
         step (freq.value, q.value, slope);
-        Cascade* lanes[2] = { &cascades[(size_t) (firstChannel & 1)], &cascades[(size_t) ((firstChannel + 1) & 1)] };
-        BiquadStage::processCascadeLanes (lanes, numChannels, xin, wet, count);
+        const auto lanes = span.rows (cascades, [] (int channel) { return channel & 1; });
+        BiquadStage::processCascadeLanes (lanes.data(), span.numChannels, span.xin, span.wet, span.count);
     }
-    for (int c = 0; c < numChannels; ++c)
-        for (int k = 0; k < count; ++k)
-            wet[c][k] = softClip (wet[c][k]);
+    for (int c = 0; c < span.numChannels; ++c)
+        for (int k = 0; k < span.count; ++k)
+            span.wet[c][k] = softClip (span.wet[c][k]);
+}
+
+void ResonantPassFilter::processSweep (const EffectSpan& span, const Knob& freq, const Knob& q, int slope) noexcept
+{
+    if (! (sampleRate > 0.0f))
+    {
+        span.eachSample ([&] (float x, int channel, float pk)
+        {
+            step (freq.at (pk), q.at (pk), slope);
+            return runCascade (x, channel);
+        });
+        return;
+    }
+
+    // The smoothers and the designs follow the knobs alone, so they go first, call by call in a
+    // per-sample chain's order (every channel's call steps the shared smoothers), keeping each
+    // design once, in a local glide where the stores of the designs cannot reach it. Both
+    // cascades always hold the same design; each channel then runs through its own with the
+    // design its calls saw. Only a Slope change alters a stage's order, and it redesigns on
+    // the first call: writing the last design before any sample runs clears those stages then.
+    constexpr int maxCalls = EffectSpan::maxSamples * EffectSpan::maxChannels;
+    Design designs[maxCalls + 1];
+    int which[maxCalls];
+    int latest = 0;
+    for (size_t i = 0; i < designs[0].size(); ++i)
+        designs[0][i] = cascades[0][i].getCoefficients();
+
+    const int designedSlope = juce::jlimit (0, 4, slope);
+    Glide g = glide;
+    for (int k = 0, call = 0; k < span.count; ++k)
+    {
+        const float f = freq.at (span.progress[k]), qk = q.at (span.progress[k]);
+        for (int c = 0; c < span.numChannels; ++c, ++call)
+        {
+            if (g.step (f, qk, slope))
+                designs[++latest] = designFor (limitFrequency (g.lastFrequency), limitQ (g.lastQ), designedSlope);
+            which[call] = latest;
+        }
+    }
+    glide = g;
+
+    if (latest > 0)
+        for (auto& cascade : cascades)
+            writeDesign (cascade, designs[latest], designedSlope);
+
+    const auto rows = span.rows (cascades, [] (int channel) { return channel & 1; });
+    for (int c = 0; c < span.numChannels; ++c)
+        BiquadStage::processSweptCascade (*rows[(size_t) c], span.xin[c], span.wet[c], span.count, designs, which + c, span.numChannels);
 }
 
 void ResonantPassFilter::process (ModuleFrame& frame, const ModuleRun& run) noexcept

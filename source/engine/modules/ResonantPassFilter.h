@@ -12,6 +12,8 @@ class ResonantPassFilter
 public:
     enum class Type { lowPass, highPass };
     using Cascade = std::array<BiquadStage, 4>;
+    // The four stages' coefficients, normalised.
+    using Design = std::array<BiquadStage::Normalised, 4>;
 
     // Where the module's frame stores Freq (its twin next to it), Q (likewise) and Slope.
     struct KnobSlots { int freq, q, slope; };
@@ -42,13 +44,32 @@ public:
     static float limitQ (float q) noexcept { return juce::jlimit (0.1f, 18.0f, q); }
 
 private:
+    // The Freq and Q smoothers, shared by both channels, and the values last designed for.
+    struct Glide
+    {
+        juce::SmoothedValue<float> freq, q;
+        float lastFrequency = 0.0f, lastQ = 0.0f;
+        int lastSlope = -1;
+
+        // One step toward the knobs: true when Freq, Q or Slope moved enough to redesign, and
+        // then the last values are the ones to design for.
+        bool step (float freqTarget, float qTarget, int slope) noexcept;
+        // Then every step until the knobs move gives these same values: only the first can redesign.
+        bool restsAt (float freqTarget, float qTarget) const noexcept;
+    };
+
     // One smoother step toward the knobs, with a redesign when Freq, Q or Slope moved.
     void step (float freq, float q, int slope) noexcept;
-    bool restsAt (float freq, float q) const noexcept;
+    // The design of a cascade for a frequency and Q already limited, and a slope of 0..4; and
+    // that design written into a cascade's stages.
+    Design designFor (float freq, float q, int slope) const noexcept;
+    static void writeDesign (Cascade& cascade, const Design& design, int slope) noexcept;
     // x through the channel's cascade, before the clipper.
     float runCascade (float x, int channel) noexcept;
     // The effect over a stretch of samples of the run's channels (mix on throughout).
     void processStretch (const EffectSpan& span, const Knob& freq, const Knob& q, int slope) noexcept;
+    // The same while the smoothers move, so the design may change at every call.
+    void processSweep (const EffectSpan& span, const Knob& freq, const Knob& q, int slope) noexcept;
 
     float prewarp (float freq) const noexcept;
     BiquadStage::SecondOrder pass (float t, float q) const noexcept;
@@ -59,7 +80,5 @@ private:
     KnobSlots slots;
     float sampleRate = 0.0f;
     std::array<Cascade, 2> cascades;
-    juce::SmoothedValue<float> freqSmoother, qSmoother;
-    float lastFrequency = 0.0f, lastQ = 0.0f;
-    int lastSlope = -1;
+    Glide glide;
 };

@@ -104,10 +104,6 @@ float SaturationModule::processWet (float xin, int channel, float drive, float w
 
 void SaturationModule::processStretch (const EffectSpan& span, const Knob& drive, const Knob& warmth) noexcept
 {
-    const int channelCount = span.numChannels, firstChannel = span.firstChannel, count = span.count;
-    const float* const* xin = span.xin;
-    float* const* wet = span.wet;
-    const float* const p = span.progress;
     if (warmth.sweeps)
     {
         span.eachSample ([&] (float x, int channel, float pk) { return processWet (x, channel, drive.at (pk), warmth.at (pk)); });
@@ -118,24 +114,25 @@ void SaturationModule::processStretch (const EffectSpan& span, const Knob& drive
     // (a recurrence) and the shaper.
     if (warmth.value != designedWarmth)
         updateWarmthFilters (warmth.value);
-    Shelf* shelves[2] = { &lowShelf[(size_t) firstChannel], &lowShelf[(size_t) (firstChannel + channelCount - 1)] };
-    BiquadStage::processCascadeLanes (shelves, channelCount, xin, wet, count);
+    const int count = span.count;
+    BiquadStage::processCascadeLanes (span.rows (lowShelf).data(), span.numChannels, span.xin, span.wet, count);
 
     float drives[EffectSpan::maxSamples], envelopes[EffectSpan::maxSamples];
-    drive.fill (drives, p, count);
+    drive.fill (drives, span.progress, count);
     for (int k = 0; k < count; ++k)
         drives[k] = juce::jlimit (0.0f, 100.0f, drives[k]) / 100.0f;
     const float w = juce::jlimit (0.0f, 100.0f, warmth.value) / 100.0f;
-    for (int c = 0; c < channelCount; ++c)
+    const auto envelopeRows = span.rows (envelope);
+    for (int c = 0; c < span.numChannels; ++c)
     {
-        float* y = wet[c];
-        float env = envelope[(size_t) (firstChannel + c)];
+        float* y = span.wet[c];
+        float env = *envelopeRows[(size_t) c];
         for (int k = 0; k < count; ++k)
         {
             env = env * 0.999f + std::abs (y[k]) * 0.001f;
             envelopes[k] = env;
         }
-        envelope[(size_t) (firstChannel + c)] = env;
+        *envelopeRows[(size_t) c] = env;
         for (int k = 0; k < count; ++k)
             y[k] = shapeSample (y[k], drives[k], w, envelopes[k]);
     }

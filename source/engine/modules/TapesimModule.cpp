@@ -93,8 +93,7 @@ void TapesimModule::processStretch (const EffectSpan& span, const Knob& wowKnob,
     flutterKnob.fill (flutters, p, count);
 
     // Band limiting, the recurrence, with the channels side by side (both are designed alike).
-    Cascade* cascades[2] = { &bandLimit[(size_t) firstChannel], &bandLimit[(size_t) (firstChannel + numChannels - 1)] };
-    BiquadStage::processCascadeLanes (cascades, numChannels, span.xin, wet, count);
+    BiquadStage::processCascadeLanes (span.rows (bandLimit).data(), numChannels, span.xin, wet, count);
 
     for (int c = 0; c < numChannels; ++c)
         for (int k = 0; k < count; ++k)
@@ -105,11 +104,11 @@ void TapesimModule::processStretch (const EffectSpan& span, const Knob& wowKnob,
             wet[c][k] = drive >= 0.001f ? saturated : wet[c][k];
         }
 
-    // Channel 0 drives the shared swing, so mono and stereo wobble at the same rate; each
-    // frame's delay follows the phases after channel 0's step.
+    // The swing is shared state, so mono and stereo wobble at the same rate; each frame's delay
+    // follows the phases after channel 0's step.
     for (int k = 0; k < count; ++k)
     {
-        if (firstChannel == 0)
+        if (span.stepsSharedState())
         {
             wowPhase = advance (wowPhase, wowIncrement);
             flutterPhase = advance (flutterPhase, flutterIncrement);

@@ -25,11 +25,11 @@ void TremoloModule::reset()
     phase = 0.0f;
 }
 
-void TremoloModule::lfoGains (const EffectSpan& span, const Knob& speed, const Knob& depth, bool advances, float* gains) noexcept
+void TremoloModule::lfoGains (const EffectSpan& span, const Knob& speed, const Knob& depth, float* gains) noexcept
 {
     // Only the phase is a recurrence; the sines and gains follow in loops of their own.
     float phases[EffectSpan::maxSamples];
-    if (advances)
+    if (span.stepsSharedState())
     {
         const float fixedStep = speed.value / frame.sampleRate;
         for (int k = 0; k < span.count; ++k)
@@ -54,13 +54,10 @@ void TremoloModule::lfoGains (const EffectSpan& span, const Knob& speed, const K
 void TremoloModule::process (const ModuleRun& run) noexcept
 {
     const Knob speed = frame.knob (speedSlot), depth = frame.knob (depthSlot);
-    const bool advances = run.firstChannel == 0;
-    float gains[EffectSpan::maxSamples];
     frame.processRunInSpans<MixLaw::wetSideOutput> (run, speed.sweeps || depth.sweeps, [&] (const EffectSpan& span) noexcept
     {
-        // The run's first channel works the oscillator out for every channel of the same samples.
-        if (span.firstChannel == run.firstChannel)
-            lfoGains (span, speed, depth, advances, gains);
+        float gains[EffectSpan::maxSamples];
+        lfoGains (span, speed, depth, gains);
         for (int g = 0; g < span.numChannels; ++g)
             for (int k = 0; k < span.count; ++k)
                 span.wet[g][k] = gains[k] * span.xin[g][k];

@@ -17,9 +17,9 @@ public:
     float getPhase() const noexcept { return phase; }
 
 private:
-    // The oscillator's gain for each sample of a span, into gains. The phase advances only when
-    // channel 0 is among the run's channels; the others take it as channel 0 left it.
-    void lfoGains (const EffectSpan& span, const Knob& speed, const Knob& depth, bool advances, float* gains) noexcept;
+    // The oscillator's gain for each sample of a span, into gains. The phase is shared state: it
+    // advances on channel 0's span, and the others take it as channel 0 left it.
+    void lfoGains (const EffectSpan& span, const Knob& speed, const Knob& depth, float* gains) noexcept;
 
     float phase = 0.0f;
 };

@@ -46,7 +46,7 @@ void VibratoModule::processPiece (const EffectSpan& span, int from, int count, c
     // Channel 0 steps the LFO and the write position on each frame; a later channel of the same
     // frame reads at the phase and writes at the position it has stepped to, one sample on.
     // Without channel 0 nothing steps.
-    const bool steps = span.firstChannel == 0;
+    const bool steps = span.stepsSharedState();
     float sines[maxCount + 1];
     if (steps)
     {
