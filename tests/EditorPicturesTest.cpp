@@ -72,7 +72,7 @@ TEST (EditorPictures, FittedPictureDrawsWhatAnImageComponentDraws)
         SCOPED_TRACE (juce::String (width) + "x" + juce::String (height));
         juce::ImageComponent reference;
         reference.setImage (source, juce::RectanglePlacement::centred);
-        FittedPictureComponent fitted ([&source] (int) { return source; });
+        FittedPictureComponent fitted ([&source] (int w, int h, float scale) { return FittedPictureComponent::fit (source, w, h, scale); });
 
         const auto expected = composed (reference, width, height);
         const auto drawn = composed (fitted, width, height);
@@ -82,25 +82,7 @@ TEST (EditorPictures, FittedPictureDrawsWhatAnImageComponentDraws)
     }
 }
 
-TEST (EditorPictures, DecodedPictureLingersOnlyWhileInUse)
-{
-    int decodes = 0;
-    LingeringPicture picture ([&decodes] (int key) { ++decodes; return juce::Image (juce::Image::ARGB, 4 + key, 4, true); });
-    EXPECT_FALSE (picture.holdsDecoded());
-
-    EXPECT_EQ (picture.get (1).getWidth(), 5);
-    EXPECT_EQ (picture.get (1).getWidth(), 5);
-    EXPECT_EQ (decodes, 1); // a resize scales it again without decoding
-    EXPECT_EQ (picture.get (2).getWidth(), 6);
-    EXPECT_EQ (decodes, 2);
-
-    ASSERT_TRUE (waitFor ([&] { return ! picture.holdsDecoded(); }));
-    EXPECT_EQ (picture.get (2).getWidth(), 6);
-    EXPECT_EQ (decodes, 3);
-}
-
-// The popups' backgrounds are decoded once a popup opens, kept at the size drawn, and the
-// full-size pictures are let go soon after.
+// The popups keep their backgrounds only once opened, and only at the size drawn.
 TEST (EditorPictures, PopupBackgroundsOnlyOnceOpenedAndOnlyAtTheSizeDrawn)
 {
     EditorHarness h;
@@ -110,7 +92,6 @@ TEST (EditorPictures, PopupBackgroundsOnlyOnceOpenedAndOnlyAtTheSizeDrawn)
     h.render();
     EXPECT_FALSE (fxBackground.getImage().isValid());
     EXPECT_FALSE (aiBackground.getDrawnPicture().isValid());
-    EXPECT_FALSE (aiBackground.getSource().holdsDecoded());
 
     h.child<juce::TextButton> ("gearButton0").onClick();
     h.render();
@@ -121,6 +102,4 @@ TEST (EditorPictures, PopupBackgroundsOnlyOnceOpenedAndOnlyAtTheSizeDrawn)
     h.child<juce::TextButton> ("aiGenButton").onClick();
     h.render();
     EXPECT_EQ (aiBackground.getDrawnPicture().getBounds(), aiBackground.getLocalBounds());
-    EXPECT_TRUE (aiBackground.getSource().holdsDecoded());
-    EXPECT_TRUE (waitFor ([&] { return ! aiBackground.getSource().holdsDecoded(); }));
 }

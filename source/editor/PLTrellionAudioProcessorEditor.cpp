@@ -30,6 +30,11 @@ PLTrellionAudioProcessorEditor::PLTrellionAudioProcessorEditor (PLTrellionAudioP
 
     buildInterface();
 
+    // Made before the first size, so that its picture is readied along with the others.
+    fxModulePopup = std::make_unique<FxModulePopup> (this, &parameters);
+    fxModulePopup->setComponentID ("fxModulePopup");
+    hostPopup (*fxModulePopup);
+
     startTimer (timerIntervalMs);
     setOpaque (true);
     // The host resizes the window; a corner grip of our own would sit above the popups.
@@ -39,10 +44,6 @@ PLTrellionAudioProcessorEditor::PLTrellionAudioProcessorEditor (PLTrellionAudioP
 
     progressOverlay.setComponentID ("progressOverlay");
     addAndMakeVisible (progressOverlay);
-
-    fxModulePopup = std::make_unique<FxModulePopup> (this, &parameters);
-    fxModulePopup->setComponentID ("fxModulePopup");
-    hostPopup (*fxModulePopup);
 }
 
 PLTrellionAudioProcessorEditor::~PLTrellionAudioProcessorEditor()
@@ -263,6 +264,7 @@ void PLTrellionAudioProcessorEditor::resized()
 
     progressOverlay.setBounds (design.getDesignArea());
     progressOverlay.setScale (s);
+    expectPictures();
 }
 
 void PLTrellionAudioProcessorEditor::layoutTimeControls (const DesignScale& design)
@@ -366,6 +368,23 @@ void PLTrellionAudioProcessorEditor::layoutPopups()
     for (auto& popup : hostedPopups)
         if (popup != nullptr)
             popup->setBounds (getLocalBounds());
+}
+
+void PLTrellionAudioProcessorEditor::expectPictures()
+{
+    const auto area = DesignScale (getWidth(), getHeight()).getDesignArea();
+    if (area.isEmpty())
+        return;
+
+    const auto page = juce::jlimit (1, ModuleSlots::numPages, pageControls.getCurrentPage());
+    const auto expectPage = [&] (int p) { pictures.expect (WindowPictures::pageSkin (p), { area.getWidth(), area.getHeight() }); };
+    for (auto p : { page, ModuleSlots::nextPage (page), ModuleSlots::previousPage (page) })
+        expectPage (p);
+    if (fxModulePopup != nullptr)
+        fxModulePopup->expectBackground();
+    aiGenPopup.expectBackground();
+    for (int p = 1; p <= ModuleSlots::numPages; ++p)
+        expectPage (p);
 }
 
 //==============================================================================
