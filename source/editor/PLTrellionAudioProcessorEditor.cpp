@@ -264,7 +264,16 @@ void PLTrellionAudioProcessorEditor::resized()
 
     progressOverlay.setBounds (design.getDesignArea());
     progressOverlay.setScale (s);
+
+    // The first size counts as settled at once: nothing is being dragged yet.
+    lastResizeMs = lastResizeMs < 0.0 ? -sizeSettleMs : juce::Time::getMillisecondCounterHiRes();
+    allPicturesExpected = false;
     expectPictures();
+}
+
+bool PLTrellionAudioProcessorEditor::sizeSettled() const
+{
+    return juce::Time::getMillisecondCounterHiRes() - lastResizeMs >= sizeSettleMs;
 }
 
 void PLTrellionAudioProcessorEditor::layoutTimeControls (const DesignScale& design)
@@ -378,13 +387,26 @@ void PLTrellionAudioProcessorEditor::expectPictures()
 
     const auto page = juce::jlimit (1, ModuleSlots::numPages, pageControls.getCurrentPage());
     const auto expectPage = [&] (int p) { pictures.expect (WindowPictures::pageSkin (p), { area.getWidth(), area.getHeight() }); };
-    for (auto p : { page, ModuleSlots::nextPage (page), ModuleSlots::previousPage (page) })
-        expectPage (p);
-    if (fxModulePopup != nullptr)
-        fxModulePopup->expectBackground();
-    aiGenPopup.expectBackground();
+    const auto expectPopups = [this] (bool open) {
+        if (fxModulePopup != nullptr && fxModulePopup->isPopupOpen() == open)
+            fxModulePopup->expectBackground();
+        if (aiGenPopup.isVisible() == open)
+            aiGenPopup.expectBackground();
+    };
+
+    // What a new size shows at once comes first: two workers make it while this thread lays
+    // the window out, and the paint takes their results. The rest waits until the size has
+    // settled, so that while the window is dragged the workers are free for what it shows.
+    expectPage (page);
+    expectPopups (true);
+    if (! sizeSettled())
+        return;
+    expectPage (ModuleSlots::nextPage (page));
+    expectPage (ModuleSlots::previousPage (page));
+    expectPopups (false);
     for (int p = 1; p <= ModuleSlots::numPages; ++p)
         expectPage (p);
+    allPicturesExpected = true;
 }
 
 //==============================================================================
@@ -421,6 +443,9 @@ void PLTrellionAudioProcessorEditor::paintProgressBars (juce::Graphics& g, const
 void PLTrellionAudioProcessorEditor::timerCallback()
 {
     freezeStatus.tick();
+
+    if (! allPicturesExpected && sizeSettled())
+        expectPictures();
 
     // A popup hides the overlay with the main controls; it comes back at once, beneath the popup.
     if (! progressOverlay.isVisible())

@@ -121,9 +121,12 @@ private:
     void layoutMeters (const DesignScale&);
     void layoutPresetBar (const DesignScale&);
     void layoutPopups();
-    // Has every picture readied at the size it is drawn at now: the page shown and its
-    // neighbours first, then the popups' backgrounds, then the other pages.
+    // Has every picture readied at the size it is drawn at now: the page shown and an open
+    // popup's background first, then the neighbouring pages, the other popup backgrounds and
+    // the other pages.
     void expectPictures();
+    // No new size for sizeSettleMs.
+    bool sizeSettled() const;
 
     void setSlotControlsVisible (bool);
     void setSliderControlsVisible (bool);
@@ -198,6 +201,9 @@ private:
     // Before the skin cache and the popups, which draw from it; readied from the first size on.
     WindowPictures pictures;
     ScaledSkinCache skinCache { pictures };
+    static constexpr double sizeSettleMs = 250.0;
+    double lastResizeMs = -1.0; // before the first size
+    bool allPicturesExpected = false;
     const std::atomic<float>* pageNumValue = parameters.getRawParameterValue (ParamIDs::pageNum);
     std::vector<juce::Component::SafePointer<juce::Component>> hostedPopups;
 

@@ -23,7 +23,7 @@ private:
 
     // Two, so a window's pictures are ready within about half a second of opening.
     static constexpr int numThreads = 2;
-    juce::ThreadPool pool { numThreads, 0, juce::Thread::Priority::low };
+    juce::ThreadPool pool { numThreads };
 
     JUCE_DECLARE_NON_COPYABLE (PictureWorker)
 };

@@ -1,5 +1,6 @@
 #include "WindowPictures.h"
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include "PackedPicture.h"
 #include "PictureWorker.h"
@@ -44,11 +45,20 @@ struct WindowPictures::Shared
     {
         std::shared_ptr<const PackedPicture> master, drawn;
         Size drawnSize, expectedSize;
-        bool expected = false, queued = false;
+        bool expected = false;
+        // The order of the latest expect calls: the worker takes the lowest first.
+        juce::int64 rank = 0;
+        // A worker is making the picture at this size now.
+        bool making = false;
+        Size makingSize;
+
+        bool isReady() const noexcept { return ! expected || (drawn != nullptr && drawnSize == expectedSize); }
     };
 
     std::mutex mutex;
+    std::condition_variable made;
     std::array<Entry, numPictures> entries;
+    juce::int64 nextRank = 0;
     std::atomic<bool> closed { false };
 };
 
@@ -77,8 +87,10 @@ juce::Image WindowPictures::get (Id id, Size size)
 {
     std::shared_ptr<const PackedPicture> master, drawn;
     {
-        const std::lock_guard<std::mutex> lock (shared->mutex);
+        std::unique_lock<std::mutex> lock (shared->mutex);
         const auto& entry = shared->entries[(size_t) id];
+        // A worker already at this very picture is nearer its end than a start from scratch.
+        shared->made.wait (lock, [&] { return ! (entry.making && entry.makingSize == size); });
         master = entry.master;
         if (entry.drawn != nullptr && entry.drawnSize == size)
             drawn = entry.drawn;
@@ -92,63 +104,77 @@ juce::Image WindowPictures::get (Id id, Size size)
 
 void WindowPictures::expect (Id id, Size size)
 {
+    if (size.width <= 0 || size.height <= 0)
+        return;
     {
         const std::lock_guard<std::mutex> lock (shared->mutex);
         auto& entry = shared->entries[(size_t) id];
         entry.expected = true;
         entry.expectedSize = size;
-        if (entry.queued || (entry.drawn != nullptr && entry.drawnSize == size))
+        entry.rank = ++shared->nextRank;
+        if (entry.isReady())
             return;
-        entry.queued = true;
     }
-    PictureWorker::post ([weak = std::weak_ptr<Shared> (shared), id] { ready (weak, id); });
+    PictureWorker::post ([weak = std::weak_ptr<Shared> (shared)] { readyNext (weak); });
 }
 
 bool WindowPictures::isReady() const
 {
     const std::lock_guard<std::mutex> lock (shared->mutex);
     for (const auto& entry : shared->entries)
-        if (entry.expected && (entry.drawn == nullptr || ! (entry.drawnSize == entry.expectedSize)))
+        if (! entry.isReady())
             return false;
     return true;
 }
 
-// On a worker thread: the picture at the size last expected, its master decoded first if need
-// be. The window may close at any moment: the work then stops at the next step.
-void WindowPictures::ready (const std::weak_ptr<Shared>& weak, Id id)
+// On a worker thread: the most urgent picture not ready and not being made, at the size last
+// expected, its master decoded first if need be. The window may close at any moment: the work
+// then stops at the next step.
+void WindowPictures::readyNext (const std::weak_ptr<Shared>& weak)
 {
     const auto state = weak.lock();
     if (state == nullptr || state->closed.load())
         return;
 
+    Id id = -1;
     Size size;
     std::shared_ptr<const PackedPicture> master;
     {
         const std::lock_guard<std::mutex> lock (state->mutex);
-        auto& entry = state->entries[(size_t) id];
-        entry.queued = false;
-        if (entry.drawn != nullptr && entry.drawnSize == entry.expectedSize)
+        for (Id i = 0; i < numPictures; ++i)
+        {
+            const auto& entry = state->entries[(size_t) i];
+            if (! entry.isReady() && ! entry.making && (id < 0 || entry.rank < state->entries[(size_t) id].rank))
+                id = i;
+        }
+        if (id < 0)
             return;
-        size = entry.expectedSize;
+        auto& entry = state->entries[(size_t) id];
+        entry.making = true;
+        entry.makingSize = size = entry.expectedSize;
         master = entry.master;
     }
 
+    std::shared_ptr<const PackedPicture> drawn;
     if (master == nullptr)
-    {
         master = std::make_shared<const PackedPicture> (makeMaster (id, decode (id)));
-        const std::lock_guard<std::mutex> lock (state->mutex);
-        state->entries[(size_t) id].master = master;
-    }
-    if (state->closed.load())
-        return;
+    if (! state->closed.load())
+        drawn = std::make_shared<const PackedPicture> (draw (id, masterServes (id, *master, size) ? master->unpack() : decode (id), size));
 
-    const auto source = masterServes (id, *master, size) ? master->unpack() : decode (id);
-    auto drawn = std::make_shared<const PackedPicture> (draw (id, source, size));
-    const std::lock_guard<std::mutex> lock (state->mutex);
-    auto& entry = state->entries[(size_t) id];
-    if (entry.expectedSize == size)
     {
-        entry.drawn = std::move (drawn);
-        entry.drawnSize = size;
+        const std::lock_guard<std::mutex> lock (state->mutex);
+        auto& entry = state->entries[(size_t) id];
+        entry.master = master;
+        entry.making = false;
+        if (drawn != nullptr)
+        {
+            entry.drawn = std::move (drawn);
+            entry.drawnSize = size;
+        }
     }
+    state->made.notify_all();
+
+    // The size may have changed meanwhile: the next task takes that up.
+    if (! state->closed.load())
+        PictureWorker::post ([weak] { readyNext (weak); });
 }

@@ -53,7 +53,7 @@ public:
 
 private:
     struct Shared;
-    static void ready (const std::weak_ptr<Shared>&, Id);
+    static void readyNext (const std::weak_ptr<Shared>&);
 
     std::shared_ptr<Shared> shared;
 
