@@ -9,7 +9,7 @@
 class ScaledSkinCache
 {
 public:
-    explicit ScaledSkinCache (WindowPictures& pictures) : pictures (pictures) {}
+    explicit ScaledSkinCache (WindowPictures& windowPictures) : pictures (windowPictures) {}
 
     // The skin of the page at exactly width x height pixels; fetched only when either changes.
     juce::Image get (int page, int width, int height);
