@@ -399,6 +399,7 @@ void PLTrellionAudioProcessorEditor::expectPictures()
     // settled, so that while the window is dragged the workers are free for what it shows.
     expectPage (page);
     expectPopups (true);
+    pictures.keepMastersUnpacked (! sizeSettled());
     if (! sizeSettled())
         return;
     expectPage (ModuleSlots::nextPage (page));

@@ -51,6 +51,12 @@ struct WindowPictures::Shared
         // A worker is making the picture at this size now.
         bool making = false;
         Size makingSize;
+        // What a worker just made, unpacked, while it packs it: a paint waiting for it takes it
+        // at once.
+        juce::Image fresh;
+        Size freshSize;
+        // The master unpacked, kept while the window is being resized.
+        juce::Image unpackedMaster;
 
         bool isReady() const noexcept { return ! expected || (drawn != nullptr && drawnSize == expectedSize); }
     };
@@ -59,7 +65,24 @@ struct WindowPictures::Shared
     std::condition_variable made;
     std::array<Entry, numPictures> entries;
     juce::int64 nextRank = 0;
+    bool keepUnpackedMasters = false;
     std::atomic<bool> closed { false };
+
+    // The master of a picture as an image: the one kept unpacked, else unpacked now (and kept
+    // while the window is being resized).
+    juce::Image unpackMaster (Id id, const PackedPicture& master)
+    {
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            if (entries[(size_t) id].unpackedMaster.isValid())
+                return entries[(size_t) id].unpackedMaster;
+        }
+        auto image = master.unpack();
+        const std::lock_guard<std::mutex> lock (mutex);
+        if (keepUnpackedMasters)
+            entries[(size_t) id].unpackedMaster = image;
+        return image;
+    }
 };
 
 WindowPictures::Id WindowPictures::pageSkin (int page) noexcept
@@ -91,6 +114,8 @@ juce::Image WindowPictures::get (Id id, Size size)
         const auto& entry = shared->entries[(size_t) id];
         // A worker already at this very picture is nearer its end than a start from scratch.
         shared->made.wait (lock, [&] { return ! (entry.making && entry.makingSize == size); });
+        if (entry.fresh.isValid() && entry.freshSize == size)
+            return entry.fresh;
         master = entry.master;
         if (entry.drawn != nullptr && entry.drawnSize == size)
             drawn = entry.drawn;
@@ -98,7 +123,7 @@ juce::Image WindowPictures::get (Id id, Size size)
     if (drawn != nullptr)
         return drawn->unpack();
     if (master != nullptr && masterServes (id, *master, size))
-        return draw (id, master->unpack(), size);
+        return draw (id, shared->unpackMaster (id, *master), size);
     return draw (id, decode (id), size);
 }
 
@@ -116,6 +141,15 @@ void WindowPictures::expect (Id id, Size size)
             return;
     }
     PictureWorker::post ([weak = std::weak_ptr<Shared> (shared)] { readyNext (weak); });
+}
+
+void WindowPictures::keepMastersUnpacked (bool shouldKeep)
+{
+    const std::lock_guard<std::mutex> lock (shared->mutex);
+    shared->keepUnpackedMasters = shouldKeep;
+    if (! shouldKeep)
+        for (auto& entry : shared->entries)
+            entry.unpackedMaster = {};
 }
 
 bool WindowPictures::isReady() const
@@ -155,24 +189,32 @@ void WindowPictures::readyNext (const std::weak_ptr<Shared>& weak)
         master = entry.master;
     }
 
-    std::shared_ptr<const PackedPicture> drawn;
     if (master == nullptr)
         master = std::make_shared<const PackedPicture> (makeMaster (id, decode (id)));
+    juce::Image image;
     if (! state->closed.load())
-        drawn = std::make_shared<const PackedPicture> (draw (id, masterServes (id, *master, size) ? master->unpack() : decode (id), size));
+        image = draw (id, masterServes (id, *master, size) ? state->unpackMaster (id, *master) : decode (id), size);
 
     {
         const std::lock_guard<std::mutex> lock (state->mutex);
         auto& entry = state->entries[(size_t) id];
         entry.master = master;
         entry.making = false;
-        if (drawn != nullptr)
-        {
-            entry.drawn = std::move (drawn);
-            entry.drawnSize = size;
-        }
+        entry.fresh = image;
+        entry.freshSize = size;
     }
     state->made.notify_all();
+
+    if (image.isValid())
+    {
+        auto drawn = std::make_shared<const PackedPicture> (image);
+        const std::lock_guard<std::mutex> lock (state->mutex);
+        auto& entry = state->entries[(size_t) id];
+        entry.drawn = std::move (drawn);
+        entry.drawnSize = size;
+        if (entry.freshSize == size)
+            entry.fresh = {};
+    }
 
     // The size may have changed meanwhile: the next task takes that up.
     if (! state->closed.load())

@@ -45,6 +45,10 @@ public:
     // The size the picture will be drawn at next: readied in the background. Message thread.
     void expect (Id, Size);
 
+    // While the window is being resized, the masters used are kept unpacked, so each new size
+    // only scales; let go of once the size has settled. Message thread.
+    void keepMastersUnpacked (bool);
+
     // Whether every picture expected is ready at its size (for tests and benchmarks).
     bool isReady() const;
 
