@@ -4,12 +4,16 @@
 // benchmark's freed memory is reused and hides what they take.
 //
 // instanceMemory: 20 processors constructed and prepared at 48 kHz stereo, 512-sample blocks.
-// windowMemory: the window opened at 800 x 600, then resized to 1600 x 1200, then both popups
-// opened and closed; needs a display with a window manager.
+// windowMemory: the window opened at 800 x 600, each popup opened and closed, the window resized
+// to 1600 x 1200, each popup opened and closed again; each step measured once settled (4 s).
+// Needs a display with a window manager.
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <string>
+#include <tuple>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "processor/PLTrellionAudioProcessor.h"
+#include "ButtonClick.h"
 #include "MessageLoop.h"
 #include "ProcessMemory.h"
 
@@ -18,7 +22,7 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr int instances = 20;
-constexpr double settleSeconds = 2.0; // the window maps, paints and scales its pictures
+constexpr double settleSeconds = 4.0; // the window maps, paints and readies its pictures
 
 using ProcessMemory::megabyte;
 
@@ -53,18 +57,16 @@ void instanceMemory (benchmark::State& state)
     }
 }
 
-// Clicks the button with that component ID anywhere under the component, as the user would.
-void click (juce::Component& parent, const juce::String& id)
+// Each popup opened over the window, left open until settled, measured and closed again with
+// its close button.
+void measurePopupsOpen (benchmark::State& state, juce::Component& editor, const std::string& size, double rss0)
 {
-    for (auto* child : parent.getChildren())
+    for (auto [open, close, name] : { std::tuple { "gearButton0", "fxPopupCloseButton", "fx" }, std::tuple { "aiGenButton", "aiGenCloseButton", "aigen" } })
     {
-        if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && child->getComponentID() == id)
-        {
-            if (button->onClick != nullptr)
-                button->onClick();
-            return;
-        }
-        click (*child, id);
+        clickButton (editor, open);
+        MessageLoop::runFor (settleSeconds);
+        state.counters["window_" + size + "_" + name + "_open_MB"] = (ProcessMemory::residentBytes() - rss0) / megabyte;
+        clickButton (editor, close);
     }
 }
 
@@ -92,19 +94,14 @@ void windowMemory (benchmark::State& state)
         MessageLoop::runFor (settleSeconds);
         state.counters["window_800x600_MB"] = (ProcessMemory::residentBytes() - rss0) / megabyte;
         state.counters["heap_800x600_MB"] = (ProcessMemory::heapBytes() - heap0) / megabyte;
+        measurePopupsOpen (state, *editor, "800x600", rss0);
 
         editor->setSize (1600, 1200);
         MessageLoop::runFor (settleSeconds);
         state.counters["window_after_1600x1200_MB"] = (ProcessMemory::residentBytes() - rss0) / megabyte;
         state.counters["heap_after_1600x1200_MB"] = (ProcessMemory::heapBytes() - heap0) / megabyte;
+        measurePopupsOpen (state, *editor, "1600x1200", rss0);
 
-        // Each popup opened over the window and closed again with its close button.
-        for (auto [open, close] : { std::pair { "gearButton0", "fxPopupCloseButton" }, std::pair { "aiGenButton", "aiGenCloseButton" } })
-        {
-            click (*editor, open);
-            MessageLoop::runFor (settleSeconds);
-            click (*editor, close);
-        }
         MessageLoop::runFor (settleSeconds);
         state.counters["window_after_popups_MB"] = (ProcessMemory::residentBytes() - rss0) / megabyte;
 

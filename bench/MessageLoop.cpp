@@ -21,4 +21,12 @@ void runFor (double seconds)
     while (wallSeconds() < end)
         juce::dispatchNextMessageOnSystemQueue (false); // waits for the next event, as a host's loop does
 }
+
+bool runUntil (const std::function<bool()>& condition, double maxSeconds)
+{
+    const auto end = wallSeconds() + maxSeconds;
+    while (! condition() && wallSeconds() < end)
+        juce::dispatchNextMessageOnSystemQueue (false);
+    return condition();
+}
 } // namespace MessageLoop

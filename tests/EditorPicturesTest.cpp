@@ -2,6 +2,10 @@
 #include <thread>
 #include "EditorHarness.h"
 #include "MessageLoop.h"
+#include "editor/DesignScale.h"
+#include "editor/WindowPictures.h"
+#include "editor/PackedPicture.h"
+#include "editor/SkinImages.h"
 #include "editor/controls/FittedPictureComponent.h"
 
 namespace
@@ -50,7 +54,7 @@ int differingPixels (const juce::Image& a, const juce::Image& b)
 }
 
 template <typename Condition>
-bool waitFor (Condition condition, double seconds = 10.0)
+bool waitFor (Condition condition, double seconds = 120.0)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
     while (! condition() && juce::Time::getMillisecondCounterHiRes() < end)
@@ -59,6 +63,27 @@ bool waitFor (Condition condition, double seconds = 10.0)
         std::this_thread::sleep_for (std::chrono::milliseconds (5));
     }
     return condition();
+}
+// Until every picture is readied at the size drawn (the window's timer asks for the last of them
+// once a size has settled).
+bool waitUntilReady (EditorHarness& h)
+{
+    return waitFor ([&] {
+        h.getEditor().timerCallback();
+        return h.getEditor().getPictures().isReady();
+    });
+}
+
+juce::Image openPopupAndRender (EditorHarness& h, const char* openButton)
+{
+    h.child<juce::TextButton> (openButton).onClick();
+    return h.render();
+}
+
+void closePopups (EditorHarness& h)
+{
+    h.child<FxModulePopup> ("fxModulePopup").close();
+    h.getEditor().getAiGenPopup().hidePopup();
 }
 } // namespace
 
@@ -72,7 +97,7 @@ TEST (EditorPictures, FittedPictureDrawsWhatAnImageComponentDraws)
         SCOPED_TRACE (juce::String (width) + "x" + juce::String (height));
         juce::ImageComponent reference;
         reference.setImage (source, juce::RectanglePlacement::centred);
-        FittedPictureComponent fitted ([&source] (int) { return source; });
+        FittedPictureComponent fitted ([&source] (int w, int h, float scale) { return FittedPictureComponent::fit (source, w, h, scale); });
 
         const auto expected = composed (reference, width, height);
         const auto drawn = composed (fitted, width, height);
@@ -82,25 +107,7 @@ TEST (EditorPictures, FittedPictureDrawsWhatAnImageComponentDraws)
     }
 }
 
-TEST (EditorPictures, DecodedPictureLingersOnlyWhileInUse)
-{
-    int decodes = 0;
-    LingeringPicture picture ([&decodes] (int key) { ++decodes; return juce::Image (juce::Image::ARGB, 4 + key, 4, true); });
-    EXPECT_FALSE (picture.holdsDecoded());
-
-    EXPECT_EQ (picture.get (1).getWidth(), 5);
-    EXPECT_EQ (picture.get (1).getWidth(), 5);
-    EXPECT_EQ (decodes, 1); // a resize scales it again without decoding
-    EXPECT_EQ (picture.get (2).getWidth(), 6);
-    EXPECT_EQ (decodes, 2);
-
-    ASSERT_TRUE (waitFor ([&] { return ! picture.holdsDecoded(); }));
-    EXPECT_EQ (picture.get (2).getWidth(), 6);
-    EXPECT_EQ (decodes, 3);
-}
-
-// The popups' backgrounds are decoded once a popup opens, kept at the size drawn, and the
-// full-size pictures are let go soon after.
+// The popups keep their backgrounds only once opened, and only at the size drawn.
 TEST (EditorPictures, PopupBackgroundsOnlyOnceOpenedAndOnlyAtTheSizeDrawn)
 {
     EditorHarness h;
@@ -110,7 +117,6 @@ TEST (EditorPictures, PopupBackgroundsOnlyOnceOpenedAndOnlyAtTheSizeDrawn)
     h.render();
     EXPECT_FALSE (fxBackground.getImage().isValid());
     EXPECT_FALSE (aiBackground.getDrawnPicture().isValid());
-    EXPECT_FALSE (aiBackground.getSource().holdsDecoded());
 
     h.child<juce::TextButton> ("gearButton0").onClick();
     h.render();
@@ -121,6 +127,101 @@ TEST (EditorPictures, PopupBackgroundsOnlyOnceOpenedAndOnlyAtTheSizeDrawn)
     h.child<juce::TextButton> ("aiGenButton").onClick();
     h.render();
     EXPECT_EQ (aiBackground.getDrawnPicture().getBounds(), aiBackground.getLocalBounds());
-    EXPECT_TRUE (aiBackground.getSource().holdsDecoded());
-    EXPECT_TRUE (waitFor ([&] { return ! aiBackground.getSource().holdsDecoded(); }));
+}
+
+TEST (EditorPictures, PackingKeepsEveryPixel)
+{
+    auto argb = testPicture();
+    for (int y = 100; y < 140; ++y) // rows that repeat the one above
+        for (int x = 0; x < argb.getWidth(); ++x)
+            argb.setPixelAt (x, y, argb.getPixelAt (x, 99));
+    for (const auto& picture : { argb, argb.convertedToFormat (juce::Image::RGB), argb.getClippedImage ({ 3, 5, 77, 41 }).createCopy() })
+    {
+        const auto unpacked = PackedPicture (picture).unpack();
+        ASSERT_EQ (unpacked.getFormat(), picture.getFormat());
+        ASSERT_EQ (unpacked.getBounds(), picture.getBounds());
+        EXPECT_EQ (differingPixels (unpacked, picture), 0);
+    }
+
+    // A flat picture packs into a small fraction of its pixels.
+    juce::Image flat (juce::Image::ARGB, 3200, 100, true);
+    flat.clear ({ 0, 0, 1600, 100 }, juce::Colours::white);
+    EXPECT_LT (PackedPicture (flat).getPackedBytes(), 3200u * 100u * 4u / 100u);
+}
+
+// Pictures readied in the background (from their packed masters) are the very pixels the
+// window drew when it scaled the decoded picture on the spot.
+TEST (EditorPictures, ReadiedPicturesAreTheDirectlyScaledOnes)
+{
+    EditorHarness h;
+    auto& pictures = h.getEditor().getPictures();
+    for (const auto [width, height] : { std::pair { 400, 300 }, std::pair { 1234, 777 }, std::pair { 1600, 1200 } })
+    {
+        SCOPED_TRACE (juce::String (width) + "x" + juce::String (height));
+        h.getEditor().setSize (width, height);
+        ASSERT_TRUE (waitUntilReady (h));
+        const auto area = DesignScale (width, height).getDesignArea();
+        const WindowPictures::Size designArea { area.getWidth(), area.getHeight() };
+        const WindowPictures::Size window { width, height };
+
+        const auto page = WindowPictures::pageSkin (3);
+        EXPECT_EQ (differingPixels (pictures.get (page, designArea), WindowPictures::draw (page, SkinImages::getPageSkin (3), designArea)), 0);
+        const auto fx = WindowPictures::fxPopupBackground;
+        EXPECT_EQ (differingPixels (pictures.get (fx, designArea), WindowPictures::draw (fx, SkinImages::getFxPopupBackground(), designArea)), 0);
+        const auto ai = WindowPictures::aiGenPopupBackground;
+        EXPECT_EQ (differingPixels (pictures.get (ai, window), FittedPictureComponent::fit (SkinImages::getAiGenPopupBackground(), width, height, 1.0f)), 0);
+    }
+}
+
+// Once the window has readied its pictures, what the user does all the time decodes nothing on
+// the message thread: every page flip, each popup's first opening, new sizes with a popup open.
+// (Before, each of these decoded a 3200 x 2400 picture on the message thread.)
+TEST (EditorPictures, ReadyWindowDecodesNothingOnTheMessageThread)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void (EditorHarness&)> act;
+    } cases[] {
+        { "page flips", [] (EditorHarness& h) {
+             for (int flip = 0; flip < 9; ++flip)
+             {
+                 h.child<juce::TextButton> (flip % 3 == 2 ? "pageButton0" : "pageButton1").onClick();
+                 h.render();
+             }
+         } },
+        { "first openings", [] (EditorHarness& h) {
+             openPopupAndRender (h, "gearButton0");
+             closePopups (h);
+             openPopupAndRender (h, "aiGenButton");
+         } },
+        { "new sizes with the FX-module popup", [] (EditorHarness& h) {
+             openPopupAndRender (h, "gearButton1");
+             for (const auto [width, height] : { std::pair { 1000, 750 }, std::pair { 1234, 777 }, std::pair { 640, 480 } })
+             {
+                 h.getEditor().setSize (width, height);
+                 h.render();
+             }
+         } },
+        { "new sizes with the AI GEN popup", [] (EditorHarness& h) {
+             openPopupAndRender (h, "aiGenButton");
+             for (const auto [width, height] : { std::pair { 1100, 700 }, std::pair { 1600, 1200 }, std::pair { 500, 400 } })
+             {
+                 h.getEditor().setSize (width, height);
+                 h.render();
+             }
+         } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EditorHarness h;
+        h.render();
+        ASSERT_TRUE (waitUntilReady (h));
+        const auto decodes = SkinImages::getDecodesOnThisThread();
+        c.act (h);
+        EXPECT_EQ (SkinImages::getDecodesOnThisThread(), decodes);
+        closePopups (h);
+    }
 }

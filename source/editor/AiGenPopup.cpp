@@ -1,6 +1,6 @@
 #include "AiGenPopup.h"
 #include "PopupFrame.h"
-#include "SkinImages.h"
+#include "WindowPictures.h"
 
 namespace L = DesignLayout;
 
@@ -49,8 +49,10 @@ AiGenPopup::AiGenPopup (PopupHost& popupHost, juce::AudioProcessorValueTreeState
     statusLabel.setColour (juce::Label::backgroundColourId, juce::Colour (0xccffffff));
     addChildComponent (statusLabel);
 
-    // Decoded when the popup is first drawn, and kept only at the size drawn.
-    backgroundComponent = std::make_unique<FittedPictureComponent> ([] (int) { return SkinImages::getAiGenPopupBackground(); });
+    // Readied by the window in the background; kept here only at the size drawn.
+    backgroundComponent = std::make_unique<FittedPictureComponent> ([this] (int width, int height, float scale) {
+        return host.getPictures().get (WindowPictures::aiGenPopupBackground, { width, height, scale });
+    });
     backgroundComponent->setComponentID ("aiGenBackground");
     backgroundComponent->setInterceptsMouseClicks (false, false);
     addAndMakeVisible (*backgroundComponent);
@@ -90,6 +92,13 @@ void AiGenPopup::resized()
     for (auto* c : { (juce::Component*) backgroundComponent.get(), (juce::Component*) blocker.get() })
         if (c != nullptr)
             c->setBounds (getLocalBounds());
+}
+
+void AiGenPopup::expectBackground()
+{
+    if (! getLocalBounds().isEmpty())
+        host.getPictures().expect (WindowPictures::aiGenPopupBackground,
+                                   { getWidth(), getHeight(), juce::Component::getApproximateScaleFactorForComponent (this) });
 }
 
 void AiGenPopup::showPopup()

@@ -36,6 +36,9 @@ public:
     void paint (juce::Graphics&) override {}
     void resized() override;
 
+    // Has the window ready the picture at the size this popup would draw it.
+    void expectBackground();
+
     void showPopup();
     void hidePopup();
     void startGeneration();

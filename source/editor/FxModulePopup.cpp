@@ -1,8 +1,7 @@
 #include "FxModulePopup.h"
 #include "DisplayFont.h"
 #include "FxPopupLayout.h"
-#include "ScaledSkinCache.h"
-#include "SkinImages.h"
+#include "WindowPictures.h"
 #include "../engine/modules/EffectModuleId.h"
 #include "controls/PopupCheckbox.h"
 #include "controls/PopupParameterSlider.h"
@@ -39,7 +38,7 @@ void takeParameterRange (juce::Slider& slider, juce::AudioProcessorValueTreeStat
 } // namespace
 
 FxModulePopup::FxModulePopup (PopupHost* popupHost, juce::AudioProcessorValueTreeState* tree)
-    : host (popupHost), parameters (tree), background ([] (int) { return SkinImages::getFxPopupBackground(); })
+    : host (popupHost), parameters (tree)
 {
     closeButton.setComponentID ("fxPopupCloseButton");
     closeButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -351,16 +350,23 @@ void FxModulePopup::resized()
         layoutRows();
 }
 
+void FxModulePopup::expectBackground()
+{
+    const auto area = FxPopupLayout (getWidth(), getHeight()).getPictureArea();
+    if (host != nullptr && ! area.isEmpty())
+        host->getPictures().expect (WindowPictures::fxPopupBackground, { area.getWidth(), area.getHeight() });
+}
+
 void FxModulePopup::updateBackground()
 {
-    // The picture is scaled once per size, so painting it every frame is a plain copy.
+    // The picture is fetched once per size, so painting it every frame is a plain copy.
     const auto area = FxPopupLayout (getWidth(), getHeight()).getPictureArea();
-    if (area.isEmpty())
+    if (area.isEmpty() || host == nullptr)
         return;
     if (scaledBackground.getWidth() != area.getWidth() || scaledBackground.getHeight() != area.getHeight())
     {
         scaledBackground = {};
-        scaledBackground = ScaledSkinCache::scaleDown (background.get(), area.getWidth(), area.getHeight());
+        scaledBackground = host->getPictures().get (WindowPictures::fxPopupBackground, { area.getWidth(), area.getHeight() });
         backgroundComponent->setImage (scaledBackground);
     }
     backgroundComponent->setBounds (area);

@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 #include <juce_audio_processors/juce_audio_processors.h>
-#include "LingeringPicture.h"
 #include "ModuleControlLists.h"
 #include "PopupHost.h"
 #include "controls/PopupBlocker.h"
@@ -70,6 +69,8 @@ public:
     juce::TextButton& getCloseButton() noexcept { return closeButton; }
     juce::Label& getTitleLabel() noexcept { return titleLabel; }
     juce::Component* getBackground() const noexcept { return backgroundComponent.get(); }
+    // Has the window ready the picture at the size this popup would draw it.
+    void expectBackground();
     PopupDropdownLookAndFeel& getDropdownLookAndFeel() const noexcept { return *dropdownLookAndFeel; }
 
 private:
@@ -88,7 +89,6 @@ private:
     juce::AudioProcessorValueTreeState* parameters;
     std::atomic<bool> isOpen { false };
     int currentSlot = -1;
-    LingeringPicture background; // decoded only to scale it, once the popup opens
     std::unique_ptr<juce::ImageComponent> backgroundComponent;
     std::unique_ptr<PopupBlocker> blocker;
     juce::TextButton closeButton;
@@ -104,7 +104,7 @@ private:
 
     // The Follow parameter registered on opening, removed exactly so even if the page changed.
     juce::String listenedFollowId;
-    // Cached picture at the size of the design area it fills.
+    // The picture at the size of the design area it fills, set once the popup opens.
     juce::Image scaledBackground;
     std::atomic<bool> followSyncPending { false };
     std::atomic<int> followNotifications { 0 };

@@ -30,6 +30,11 @@ PLTrellionAudioProcessorEditor::PLTrellionAudioProcessorEditor (PLTrellionAudioP
 
     buildInterface();
 
+    // Made before the first size, so that its picture is readied along with the others.
+    fxModulePopup = std::make_unique<FxModulePopup> (this, &parameters);
+    fxModulePopup->setComponentID ("fxModulePopup");
+    hostPopup (*fxModulePopup);
+
     startTimer (timerIntervalMs);
     setOpaque (true);
     // The host resizes the window; a corner grip of our own would sit above the popups.
@@ -39,10 +44,6 @@ PLTrellionAudioProcessorEditor::PLTrellionAudioProcessorEditor (PLTrellionAudioP
 
     progressOverlay.setComponentID ("progressOverlay");
     addAndMakeVisible (progressOverlay);
-
-    fxModulePopup = std::make_unique<FxModulePopup> (this, &parameters);
-    fxModulePopup->setComponentID ("fxModulePopup");
-    hostPopup (*fxModulePopup);
 }
 
 PLTrellionAudioProcessorEditor::~PLTrellionAudioProcessorEditor()
@@ -263,6 +264,16 @@ void PLTrellionAudioProcessorEditor::resized()
 
     progressOverlay.setBounds (design.getDesignArea());
     progressOverlay.setScale (s);
+
+    // The first size counts as settled at once: nothing is being dragged yet.
+    lastResizeMs = lastResizeMs < 0.0 ? -sizeSettleMs : juce::Time::getMillisecondCounterHiRes();
+    allPicturesExpected = false;
+    expectPictures();
+}
+
+bool PLTrellionAudioProcessorEditor::sizeSettled() const
+{
+    return juce::Time::getMillisecondCounterHiRes() - lastResizeMs >= sizeSettleMs;
 }
 
 void PLTrellionAudioProcessorEditor::layoutTimeControls (const DesignScale& design)
@@ -368,6 +379,37 @@ void PLTrellionAudioProcessorEditor::layoutPopups()
             popup->setBounds (getLocalBounds());
 }
 
+void PLTrellionAudioProcessorEditor::expectPictures()
+{
+    const auto area = DesignScale (getWidth(), getHeight()).getDesignArea();
+    if (area.isEmpty())
+        return;
+
+    const auto page = juce::jlimit (1, ModuleSlots::numPages, pageControls.getCurrentPage());
+    const auto expectPage = [&] (int p) { pictures.expect (WindowPictures::pageSkin (p), { area.getWidth(), area.getHeight() }); };
+    const auto expectPopups = [this] (bool open) {
+        if (fxModulePopup != nullptr && fxModulePopup->isPopupOpen() == open)
+            fxModulePopup->expectBackground();
+        if (aiGenPopup.isVisible() == open)
+            aiGenPopup.expectBackground();
+    };
+
+    // What a new size shows at once comes first: two workers make it while this thread lays
+    // the window out, and the paint takes their results. The rest waits until the size has
+    // settled, so that while the window is dragged the workers are free for what it shows.
+    expectPage (page);
+    expectPopups (true);
+    pictures.keepMastersUnpacked (! sizeSettled());
+    if (! sizeSettled())
+        return;
+    expectPage (ModuleSlots::nextPage (page));
+    expectPage (ModuleSlots::previousPage (page));
+    expectPopups (false);
+    for (int p = 1; p <= ModuleSlots::numPages; ++p)
+        expectPage (p);
+    allPicturesExpected = true;
+}
+
 //==============================================================================
 // Painting
 
@@ -402,6 +444,9 @@ void PLTrellionAudioProcessorEditor::paintProgressBars (juce::Graphics& g, const
 void PLTrellionAudioProcessorEditor::timerCallback()
 {
     freezeStatus.tick();
+
+    if (! allPicturesExpected && sizeSettled())
+        expectPictures();
 
     // A popup hides the overlay with the main controls; it comes back at once, beneath the popup.
     if (! progressOverlay.isVisible())

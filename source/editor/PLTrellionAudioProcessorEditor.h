@@ -17,6 +17,7 @@
 #include "ScaledSkinCache.h"
 #include "TimeControls.h"
 #include "ValueText.h"
+#include "WindowPictures.h"
 #include "controls/BurgerMenuButtonLookAndFeel.h"
 #include "controls/GearButtonLookAndFeel.h"
 #include "controls/HorizontalSliderLookAndFeel.h"
@@ -71,6 +72,7 @@ public:
     void popupOpened (juce::Component& popup) override;
     // Shows the main controls, unless another popup is still open over them.
     void popupClosed (juce::Component& popup) override;
+    WindowPictures& getPictures() override { return pictures; }
     // A popup lives as a hidden child for the window's whole life and always covers the window.
     void hostPopup (juce::Component& popup);
     // Lays a hosted popup over the whole window and brings it to the front.
@@ -119,6 +121,12 @@ private:
     void layoutMeters (const DesignScale&);
     void layoutPresetBar (const DesignScale&);
     void layoutPopups();
+    // Has every picture readied at the size it is drawn at now: the page shown and an open
+    // popup's background first, then the neighbouring pages, the other popup backgrounds and
+    // the other pages.
+    void expectPictures();
+    // No new size for sizeSettleMs.
+    bool sizeSettled() const;
 
     void setSlotControlsVisible (bool);
     void setSliderControlsVisible (bool);
@@ -190,7 +198,12 @@ private:
 
     const std::array<ValueLabelBinding, 9> valueLabelBindings = makeValueLabelBindings();
 
-    ScaledSkinCache skinCache;
+    // Before the skin cache and the popups, which draw from it; readied from the first size on.
+    WindowPictures pictures;
+    ScaledSkinCache skinCache { pictures };
+    static constexpr double sizeSettleMs = 250.0;
+    double lastResizeMs = -1.0; // before the first size
+    bool allPicturesExpected = false;
     const std::atomic<float>* pageNumValue = parameters.getRawParameterValue (ParamIDs::pageNum);
     std::vector<juce::Component::SafePointer<juce::Component>> hostedPopups;
 

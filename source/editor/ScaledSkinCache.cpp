@@ -7,12 +7,16 @@ juce::Image ScaledSkinCache::get (int page, int width, int height)
 
     if (page != scaledPage || ! scaled.isValid() || scaled.getWidth() != width || scaled.getHeight() != height)
     {
-        // The skins are opaque: an RGB copy blits without blending.
         scaled = {};
-        scaled = scaleDown (skins.get (page), width, height).convertedToFormat (juce::Image::RGB);
+        scaled = pictures.get (WindowPictures::pageSkin (page), { width, height });
         scaledPage = page;
     }
     return scaled;
+}
+
+juce::Image ScaledSkinCache::halve (const juce::Image& source)
+{
+    return source.rescaled (source.getWidth() / 2, source.getHeight() / 2, juce::Graphics::mediumResamplingQuality);
 }
 
 juce::Image ScaledSkinCache::scaleDown (juce::Image source, int width, int height)
@@ -21,7 +25,7 @@ juce::Image ScaledSkinCache::scaleDown (juce::Image source, int width, int heigh
         return {};
 
     while (source.getWidth() >= 2 * width && source.getHeight() >= 2 * height)
-        source = source.rescaled (source.getWidth() / 2, source.getHeight() / 2, juce::Graphics::mediumResamplingQuality);
+        source = halve (source);
 
     if (source.getWidth() != width || source.getHeight() != height)
         source = source.rescaled (width, height, juce::Graphics::highResamplingQuality);

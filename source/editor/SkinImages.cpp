@@ -3,11 +3,19 @@
 
 namespace
 {
+thread_local int decodesOnThisThread = 0;
+
 juce::Image fromMemory (const char* data, int size)
 {
+    ++decodesOnThisThread;
     return juce::ImageFileFormat::loadFrom (data, (size_t) size);
 }
 } // namespace
+
+int SkinImages::getDecodesOnThisThread() noexcept
+{
+    return decodesOnThisThread;
+}
 
 juce::Image SkinImages::getPageSkin (int page)
 {

@@ -4,7 +4,7 @@
 
 // The embedded pictures: eight page skins and the two popup backgrounds, 3200 x 2400 each.
 // Each call decodes afresh and nothing keeps the result: at 30 MB a picture, the callers keep
-// only the copies scaled to the size they draw.
+// only packed or scaled copies (WindowPictures).
 class SkinImages
 {
 public:
@@ -12,4 +12,8 @@ public:
     static juce::Image getPageSkin (int page);
     static juce::Image getFxPopupBackground();
     static juce::Image getAiGenPopupBackground();
+
+    // How many pictures have been decoded on the calling thread, so tests can tell which
+    // thread paid for a decode.
+    static int getDecodesOnThisThread() noexcept;
 };

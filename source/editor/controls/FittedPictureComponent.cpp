@@ -1,8 +1,22 @@
 #include "FittedPictureComponent.h"
 
-FittedPictureComponent::FittedPictureComponent (LingeringPicture::Decode decode) : picture (std::move (decode))
+FittedPictureComponent::FittedPictureComponent (Provider providerToUse) : provider (std::move (providerToUse))
 {
     setOpaque (false);
+}
+
+juce::Image FittedPictureComponent::fit (const juce::Image& picture, int width, int height, float scale)
+{
+    // Drawing onto transparent pixels keeps the premultiplied colours the direct drawing would
+    // blend, so blending this copy at 1:1 later gives the same result.
+    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) width * scale), juce::roundToInt ((float) height * scale), true);
+    {
+        juce::Graphics cache (image);
+        cache.addTransform (juce::AffineTransform::scale (scale));
+        cache.setOpacity (1.0f);
+        cache.drawImage (picture, juce::Rectangle<int> (width, height).toFloat(), juce::RectanglePlacement::centred);
+    }
+    return image;
 }
 
 void FittedPictureComponent::paint (juce::Graphics& g)
@@ -16,17 +30,8 @@ void FittedPictureComponent::paint (juce::Graphics& g)
 
     if (! drawn.isValid() || drawn.getWidth() != width || drawn.getHeight() != height || drawnScale != scale)
     {
-        // Drawing onto transparent pixels keeps the premultiplied colours the direct drawing would
-        // blend, so blending this copy at 1:1 later gives the same result.
         drawn = {};
-        juce::Image image (juce::Image::ARGB, width, height, true);
-        {
-            juce::Graphics cache (image);
-            cache.addTransform (juce::AffineTransform::scale (scale));
-            cache.setOpacity (1.0f);
-            cache.drawImage (picture.get(), getLocalBounds().toFloat(), juce::RectanglePlacement::centred);
-        }
-        drawn = image;
+        drawn = provider (getWidth(), getHeight(), scale);
         drawnScale = scale;
     }
 

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <juce_graphics/juce_graphics.h>
+
+// The window's ten embedded pictures (eight page skins, two popup backgrounds), each readied in
+// the background at the size it is drawn, so a page flip, a popup's first opening or a new window
+// size never waits for a 3200 x 2400 picture to be decoded on the message thread.
+//
+// Every picture is decoded once, on a PictureWorker thread, into a master kept packed (the first
+// halving of a skin or of the FX-module popup's background, the whole AI GEN background, which is
+// drawn from full size), about a megabyte or less each; from it the picture at the size asked for
+// is made and kept packed too. The message thread only unpacks: the copy readied at that size when
+// there is one, else the master, scaled now, else (before the worker got to it) the picture
+// decoded now. Whichever way, the same pixels.
+//
+// The state the worker uses is shared with its tasks; the window lets go of it on closing and a
+// task under way finishes without it, so closing never waits for a decode.
+class WindowPictures
+{
+public:
+    // Which picture: the skin of page 1..8, or a popup's background.
+    using Id = int;
+    static constexpr Id fxPopupBackground = 8;
+    static constexpr Id aiGenPopupBackground = 9;
+    static constexpr int numPictures = 10;
+    // Pages outside 1..8 get page 1's skin.
+    static Id pageSkin (int page) noexcept;
+
+    // The size a picture is drawn at: its pixels, and for the AI GEN background the component's
+    // size with the display's pixel scale.
+    struct Size
+    {
+        int width = 0, height = 0;
+        float scale = 1.0f;
+        bool operator== (const Size& other) const noexcept { return width == other.width && height == other.height && scale == other.scale; }
+    };
+
+    WindowPictures();
+    ~WindowPictures();
+
+    // The picture as drawn at that size. Message thread.
+    juce::Image get (Id, Size);
+    // The size the picture will be drawn at next: readied in the background. Message thread.
+    void expect (Id, Size);
+
+    // While the window is being resized, the masters used are kept unpacked, so each new size
+    // only scales; let go of once the size has settled. Message thread.
+    void keepMastersUnpacked (bool);
+
+    // Whether every picture expected is ready at its size (for tests and benchmarks).
+    bool isReady() const;
+
+    // How the picture is made at a size from the decoded picture or from its master.
+    static juce::Image draw (Id, const juce::Image& source, Size);
+
+private:
+    struct Shared;
+    static void readyNext (const std::weak_ptr<Shared>&);
+
+    std::shared_ptr<Shared> shared;
+
+    JUCE_DECLARE_NON_COPYABLE (WindowPictures)
+};
