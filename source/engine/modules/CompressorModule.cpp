@@ -210,13 +210,7 @@ void CompressorModule::process (const ModuleRun& run) noexcept
         frame.processRun<MixLaw::gainedCrossfade> (run, ownKnobsSweep, [&] (float xin, int channel, int, float p) noexcept
         {
             float wet = 0.0f;
-            EffectSpan span;
-            span.xin[0] = &xin;
-            span.wet[0] = &wet;
-            span.numChannels = 1;
-            span.firstChannel = channel;
-            span.count = 1;
-            span.progress = &p;
+            const auto span = EffectSpan::ofOneSample (xin, wet, channel, p);
             compressSweptSpan<1> (span, attack, ratio, threshold, release);
             return wet;
         });

@@ -237,6 +237,20 @@ struct EffectSpan
     int offset = 0, count = 0;       // the span's first sample within the run, and its length
     const float* progress = nullptr; // the (shaped) Follow progress of each sample; 0 when nothing sweeps
 
+    // A span of one sample of one channel, for a module whose span kernel also serves the
+    // sample-by-sample road (channels that share state go that way).
+    static EffectSpan ofOneSample (const float& xin, float& wet, int channel, const float& progress) noexcept
+    {
+        EffectSpan span;
+        span.xin[0] = &xin;
+        span.wet[0] = &wet;
+        span.numChannels = 1;
+        span.firstChannel = channel;
+        span.count = 1;
+        span.progress = &progress;
+        return span;
+    }
+
     // A per-sample chain steps state shared by the channels on each frame's call for channel 0,
     // so that call's span steps it; a span without channel 0 finds it already stepped.
     bool stepsSharedState() const noexcept { return firstChannel == 0; }
