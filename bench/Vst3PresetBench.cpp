@@ -29,23 +29,45 @@ std::unique_ptr<juce::AudioPluginInstance> loadStereo (benchmark::State& state)
     return plugin;
 }
 
+// The bundle in stereo on a playing transport, with the audio it plays.
+struct HostedBundle
+{
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    SimulatedPlayHead head;
+    AudioSecond audio;
+
+    explicit HostedBundle (benchmark::State& state)
+        : plugin (loadStereo (state))
+    {
+        head.sampleRate = AudioSecond::sampleRate;
+        if (plugin != nullptr)
+            plugin->setPlayHead (&head);
+    }
+
+    // The host hands the changes set since the last block over with the next block. JUCE's host
+    // prepares a plug-in again only after a release; the preparation then switches on the
+    // modules the settings use alone, as in a session opened with them. Then a warm-up second.
+    void playSetChangesAndPrepareAgain()
+    {
+        audio.realTimeFactor (*plugin, head);
+        plugin->releaseResources();
+        plugin->prepareToPlay (AudioSecond::sampleRate, AudioSecond::blockSize);
+        audio.realTimeFactor (*plugin, head);
+    }
+};
+
 void factoryPresetsVst3 (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI init;
-    juce::String error;
-    auto plugin = loadStereo (state);
-    if (plugin == nullptr)
+    HostedBundle bundle (state);
+    if (bundle.plugin == nullptr)
         return;
-
-    SimulatedPlayHead head;
-    head.sampleRate = AudioSecond::sampleRate;
-    plugin->setPlayHead (&head);
-    AudioSecond audio;
 
     std::vector<juce::String> names;
     for (const auto& preset : PresetManager::getEmbeddedFactoryPresets())
         names.push_back (preset.name);
 
+    juce::String error;
     bool applied = true;
     PresetTimings timings;
     for (auto _ : state)
@@ -56,18 +78,11 @@ void factoryPresetsVst3 (benchmark::State& state)
             juce::StringPairArray values;
             applied = PresetSource::collect (options, values, error) && applied;
             for (const auto& key : values.getAllKeys())
-                applied = HostedPlugin::setParameter (*plugin, key, values[key].getFloatValue()) && applied;
-
-            // The host hands the changes over with the next block. JUCE's host prepares a plug-in
-            // again only after a release; the preparation then switches on the preset's modules
-            // alone, not those of the presets before it, as in a session opened with the preset.
-            audio.realTimeFactor (*plugin, head);
-            plugin->releaseResources();
-            plugin->prepareToPlay (AudioSecond::sampleRate, AudioSecond::blockSize);
-            audio.realTimeFactor (*plugin, head); // warm-up
-            return audio.realTimeFactor (*plugin, head);
+                applied = HostedPlugin::setParameter (*bundle.plugin, key, values[key].getFloatValue()) && applied;
+            bundle.playSetChangesAndPrepareAgain();
+            return bundle.audio.realTimeFactor (*bundle.plugin, bundle.head);
         });
-    plugin->releaseResources();
+    bundle.plugin->releaseResources();
 
     if (! applied)
         state.SkipWithError ("a factory preset did not apply through the VST3");
@@ -77,28 +92,20 @@ void factoryPresetsVst3 (benchmark::State& state)
 void allModulesFirstKnobSweepVst3 (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI init;
-    auto plugin = loadStereo (state);
-    if (plugin == nullptr)
+    HostedBundle bundle (state);
+    if (bundle.plugin == nullptr)
         return;
-
-    SimulatedPlayHead head;
-    head.sampleRate = AudioSecond::sampleRate;
-    plugin->setPlayHead (&head);
-    AudioSecond audio;
 
     bool applied = true;
     for (int m = 0; m < numEffectModules; ++m)
         for (const auto& [id, value] : knobSweepOf (m))
-            applied = HostedPlugin::setParameter (*plugin, id, value) && applied;
-    audio.realTimeFactor (*plugin, head);
-    plugin->releaseResources();
-    plugin->prepareToPlay (AudioSecond::sampleRate, AudioSecond::blockSize);
-    audio.realTimeFactor (*plugin, head); // warm-up
+            applied = HostedPlugin::setParameter (*bundle.plugin, id, value) && applied;
+    bundle.playSetChangesAndPrepareAgain();
 
     double seconds = 0.0, cpuSeconds = 0.0;
     for (auto _ : state)
-        seconds += audio.process (*plugin, head, cpuSeconds);
-    plugin->releaseResources();
+        seconds += bundle.audio.process (*bundle.plugin, bundle.head, cpuSeconds);
+    bundle.plugin->releaseResources();
     if (! applied)
         state.SkipWithError ("a setting did not apply through the VST3");
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
+#include <gtest/gtest.h>
 #include "processor/PLTrellionAudioProcessor.h"
 #include "parameters/ParameterTable.h"
 #include "processor/ParameterDocument.h"
@@ -53,4 +56,26 @@ inline bool namesOnlyFiniteValues (const juce::String& documentText)
         if (! ParameterDocument::isFiniteNumber (child->getStringAttribute ("value")))
             return false;
     return true;
+}
+
+// Whether the parameter document at the front of a component state names only finite values and
+// holds each of the given parameters (anything with `id` and `previous`) at its `previous` value.
+template <class Parameters>
+::testing::AssertionResult stateHoldsPrevious (const juce::MemoryBlock& state, const Parameters& parameters)
+{
+    const auto document = ParameterDocument::readContainer (state.getData(), (int) state.getSize(), "PARAMETERS");
+    if (document == nullptr)
+        return ::testing::AssertionFailure() << "no parameter document in the state";
+    if (! namesOnlyFiniteValues (document->toString()))
+        return ::testing::AssertionFailure() << "a value that is not a finite number in " << document->toString();
+    for (const auto& p : parameters)
+    {
+        const auto* element = document->getChildByAttribute ("id", p.id);
+        if (element == nullptr)
+            return ::testing::AssertionFailure() << p.id << " missing";
+        const auto held = (float) element->getDoubleAttribute ("value");
+        if (std::abs (held - p.previous) > 1e-6f * std::max (1.0f, std::abs (p.previous)))
+            return ::testing::AssertionFailure() << p.id << " holds " << held << ", not " << p.previous;
+    }
+    return ::testing::AssertionSuccess();
 }

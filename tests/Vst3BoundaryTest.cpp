@@ -527,16 +527,9 @@ TEST (Vst3Boundary, NonFiniteNormalisedValuesLeaveTheParameterAsItWas)
         instance.processBlock (nullptr, c.playing);
 
         const auto state = instance.componentState();
-        const auto document = ParameterDocument::readContainer (state.getData(), (int) state.getSize(), "PARAMETERS");
-        ASSERT_NE (document, nullptr);
-        EXPECT_TRUE (namesOnlyFiniteValues (document->toString()));
+        EXPECT_TRUE (stateHoldsPrevious (state, parameters));
         for (const auto& p : parameters)
         {
-            if (auto* element = document->getChildByAttribute ("id", p.id))
-                EXPECT_FLOAT_EQ ((float) element->getDoubleAttribute ("value"), p.previous) << p.id;
-            else
-                ADD_FAILURE() << p.id << " missing";
-
             const auto held = instance.controller->getParamNormalized (p.vstId);
             EXPECT_NEAR (held, c.route == Route::controller ? p.normalised : p.initial, 1e-6) << p.id;
             Steinberg::Vst::String128 text {};

@@ -201,14 +201,7 @@ TEST (Vst3Host, NonFiniteParameterValuesKeepThePreviousValue)
         ASSERT_NE (componentElement, nullptr);
         juce::MemoryBlock component;
         ASSERT_TRUE (component.fromBase64Encoding (componentElement->getAllSubText()));
-        const auto document = ParameterDocument::readContainer (component.getData(), (int) component.getSize(), "PARAMETERS");
-        ASSERT_NE (document, nullptr);
-        EXPECT_TRUE (namesOnlyFiniteValues (document->toString()));
-        for (const auto& p : parameters)
-            if (auto* element = document->getChildByAttribute ("id", p.id))
-                EXPECT_FLOAT_EQ ((float) element->getDoubleAttribute ("value"), p.previous) << p.id;
-            else
-                ADD_FAILURE() << p.id << " missing";
+        EXPECT_TRUE (stateHoldsPrevious (component, parameters));
         plugin->releaseResources();
     }
 }

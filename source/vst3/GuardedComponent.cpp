@@ -43,19 +43,6 @@ tresult PLUGIN_API GuardedComponent::queryInterface (const TUID queried, void** 
     return kResultOk;
 }
 
-uint32 PLUGIN_API GuardedComponent::addRef()
-{
-    return ++references;
-}
-
-uint32 PLUGIN_API GuardedComponent::release()
-{
-    const auto left = --references;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 tresult PLUGIN_API GuardedComponent::setState (IBStream* state)
 {
     if (state == nullptr)

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include "BlockSplitter.h"
+#include "ReferenceCount.h"
 
 // Stands between the host and JUCE's VST3 component (the wrapper from Debian's JUCE that is
 // compiled into the module) and keeps two kinds of input from reaching it that make it read or
@@ -24,8 +25,8 @@ public:
     ~GuardedComponent();
 
     Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID queried, void** obj) override;
-    Steinberg::uint32 PLUGIN_API addRef() override;
-    Steinberg::uint32 PLUGIN_API release() override;
+    Steinberg::uint32 PLUGIN_API addRef() override { return references.add(); }
+    Steinberg::uint32 PLUGIN_API release() override { return references.release (this); }
 
     Steinberg::tresult PLUGIN_API initialize (Steinberg::FUnknown* context) override;
     Steinberg::tresult PLUGIN_API terminate() override;
@@ -55,7 +56,7 @@ private:
 
     Steinberg::Vst::IComponent& component;
     Steinberg::Vst::IAudioProcessor* processor = nullptr;
-    std::atomic<Steinberg::uint32> references { 1 };
+    ReferenceCount references;
     // The wrapper prepares this many samples before a host sets anything up.
     std::atomic<Steinberg::int32> preparedSamples { 1024 };
     BlockSplitter splitter;

@@ -25,19 +25,6 @@ tresult PLUGIN_API GuardedController::queryInterface (const TUID queried, void**
     return kResultOk;
 }
 
-uint32 PLUGIN_API GuardedController::addRef()
-{
-    return ++references;
-}
-
-uint32 PLUGIN_API GuardedController::release()
-{
-    const auto left = --references;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 tresult PLUGIN_API GuardedController::setParamNormalized (Vst::ParamID id, Vst::ParamValue value)
 {
     if (! std::isfinite (value))

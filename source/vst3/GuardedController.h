@@ -1,7 +1,7 @@
 #pragma once
 
-#include <atomic>
 #include "Vst3Sdk.h"
+#include "ReferenceCount.h"
 
 // Stands between the host and JUCE's VST3 edit controller (the wrapper from Debian's JUCE that is
 // compiled into the module) and refuses a normalised value that is not a finite number: the
@@ -19,8 +19,8 @@ public:
     ~GuardedController();
 
     Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID queried, void** obj) override;
-    Steinberg::uint32 PLUGIN_API addRef() override;
-    Steinberg::uint32 PLUGIN_API release() override;
+    Steinberg::uint32 PLUGIN_API addRef() override { return references.add(); }
+    Steinberg::uint32 PLUGIN_API release() override { return references.release (this); }
 
     Steinberg::tresult PLUGIN_API initialize (Steinberg::FUnknown* context) override;
     Steinberg::tresult PLUGIN_API terminate() override;
@@ -41,5 +41,5 @@ public:
 
 private:
     Steinberg::Vst::IEditController& controller;
-    std::atomic<Steinberg::uint32> references { 1 };
+    ReferenceCount references;
 };

@@ -55,19 +55,6 @@ tresult PLUGIN_API GuardedFactory::queryInterface (const TUID queried, void** ob
     return kNoInterface;
 }
 
-uint32 PLUGIN_API GuardedFactory::addRef()
-{
-    return ++references;
-}
-
-uint32 PLUGIN_API GuardedFactory::release()
-{
-    const auto left = --references;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 tresult PLUGIN_API GuardedFactory::createInstance (FIDString cid, FIDString interfaceId, void** obj)
 {
     if (obj == nullptr || cid == nullptr || interfaceId == nullptr)

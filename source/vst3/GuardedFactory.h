@@ -1,8 +1,8 @@
 #pragma once
 
-#include <atomic>
 #include <string>
 #include "Vst3Sdk.h"
+#include "ReferenceCount.h"
 
 // The module's factory as the host sees it: JUCE's own, except that the audio component it makes
 // is handed out behind a GuardedComponent and its edit controller behind a GuardedController.
@@ -16,8 +16,8 @@ public:
     ~GuardedFactory();
 
     Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID queried, void** obj) override;
-    Steinberg::uint32 PLUGIN_API addRef() override;
-    Steinberg::uint32 PLUGIN_API release() override;
+    Steinberg::uint32 PLUGIN_API addRef() override { return references.add(); }
+    Steinberg::uint32 PLUGIN_API release() override { return references.release (this); }
 
     Steinberg::tresult PLUGIN_API getFactoryInfo (Steinberg::PFactoryInfo* info) override;
     Steinberg::int32 PLUGIN_API countClasses() override;
@@ -36,5 +36,5 @@ private:
     Steinberg::IPluginFactory* factory;
     Steinberg::IPluginFactory2* factory2 = nullptr;
     Steinberg::IPluginFactory3* factory3 = nullptr;
-    std::atomic<Steinberg::uint32> references { 1 };
+    ReferenceCount references;
 };
