@@ -188,7 +188,8 @@ TEST (DistortionModule, SweepingKnobsGiveTheSampleBySampleLawExactly)
     const double rate = 48000.0;
     const int len = 7000, slices = 3;
     struct Case { float drive, driveRange, tone, toneRange; };
-    const Case cases[] = { { 10.0f, 95.0f, 0.0f, 100.0f }, { 80.0f, 5.0f, 70.0f, 70.0f }, { 40.0f, 40.0f, 90.0f, 15.0f } };
+    const Case cases[] = { { 10.0f, 95.0f, 0.0f, 100.0f }, { 80.0f, 5.0f, 70.0f, 70.0f }, { 40.0f, 40.0f, 90.0f, 15.0f },
+                           { 0.0f, 2.0f, 30.0f, 60.0f }, { 0.0f, 0.0f, 50.0f, 50.0f } };
     for (const auto& c : cases)
     {
         DistortionModule distortion;

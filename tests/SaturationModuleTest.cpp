@@ -158,7 +158,8 @@ TEST (SaturationModule, SweepingKnobsGiveTheSampleBySampleLawExactly)
 {
     const int len = 7000, slices = 3;
     struct Case { float drive, driveRange, warmth, warmthRange; };
-    const Case cases[] = { { 5.0f, 100.0f, 0.0f, 100.0f }, { 90.0f, 20.0f, 60.0f, 60.0f }, { 50.0f, 50.0f, 100.0f, 0.5f } };
+    const Case cases[] = { { 5.0f, 100.0f, 0.0f, 100.0f }, { 90.0f, 20.0f, 60.0f, 60.0f }, { 50.0f, 50.0f, 100.0f, 0.5f },
+                           { 0.0f, 0.3f, 40.0f, 40.0f }, { 0.0f, 0.0f, 50.0f, 50.0f } };
     for (const auto& c : cases)
     {
         SaturationModule saturation;

@@ -13,6 +13,15 @@ constexpr std::uint64_t takesEvery (std::uint32_t hold, std::uint32_t period) no
     return mask;
 }
 
+// The masks of the hold factors a bit depth of 1..16 gives, ready made.
+constexpr std::array<std::uint64_t, 6> commonTakes (std::uint32_t period) noexcept
+{
+    std::array<std::uint64_t, 6> masks {};
+    for (std::uint32_t hold = 1; hold < masks.size(); ++hold)
+        masks[hold] = takesEvery (hold, period);
+    return masks;
+}
+
 // The quantiser with the step of its depth already worked out.
 inline float quantiseWithStep (float v, float step, RuntimeRandom& random) noexcept
 {
@@ -50,7 +59,9 @@ void BitcrusherModule::setDepth (float bits) noexcept
 {
     static_assert (counterPeriod <= 64, "the takes of a depth are bits of one 64-bit mask");
     depth = bits;
-    depthTakes = takesEvery ((std::uint32_t) holdFactor (bits), counterPeriod);
+    static constexpr auto ready = commonTakes (counterPeriod);
+    const auto hold = (std::uint32_t) holdFactor (bits);
+    depthTakes = hold < ready.size() ? ready[hold] : takesEvery (hold, counterPeriod);
     if (bits < 16.0f)
         depthStep = 2.0f / std::pow (2.0f, bits);
 }

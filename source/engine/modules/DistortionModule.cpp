@@ -45,7 +45,9 @@ forcedinline float kneeExponent (float y, float d) noexcept
 }
 
 // The stages after the fold, with the knee's exponential as worked out for this sample (any
-// value where the knee does not bend).
+// value where the knee does not bend). A stretch whose every Drive fraction lies below 0.01
+// leaves the cubic and odd-harmonic stages out (polynomialsMayAct false): neither acts there.
+template <bool polynomialsMayAct>
 forcedinline float afterFold (float y, float d, float exponential) noexcept
 {
     const float knee = kneeOf (d);
@@ -59,13 +61,13 @@ forcedinline float afterFold (float y, float d, float exponential) noexcept
     {
         const float y3 = y * y * y;
         const float cubic = clampSelect (-1.5f, 1.5f, (1.0f - 0.3f * d) * y + 0.5f * d * y3 - 0.2f * d * y3 * y * y);
-        y = d >= 0.01f ? cubic : y;
+        y = polynomialsMayAct && d >= 0.01f ? cubic : y;
     }
     {
         const float h = 0.5f * d;
         const float y2 = y * y, y3 = y2 * y, y5 = y3 * y2;
         const float odd = y + 0.3f * h * y3 + 0.1f * h * y5 + 0.05f * h * y5 * y2;
-        y = h >= 0.01f ? odd : y;
+        y = polynomialsMayAct && h >= 0.01f ? odd : y;
     }
     // Very small signals fade towards silence.
     const float floorLevel = 0.01f - 0.008f * d;
@@ -135,7 +137,7 @@ float DistortionModule::fold (float y, float d) noexcept
 float DistortionModule::shape (float y, float d) noexcept
 {
     y = foldStage (y, d);
-    return afterFold (y, d, bendsAtKnee (y, d) ? std::exp (kneeExponent (y, d)) : 0.0f);
+    return afterFold<true> (y, d, bendsAtKnee (y, d) ? std::exp (kneeExponent (y, d)) : 0.0f);
 }
 
 void DistortionModule::shapeRow (float* y, const float* gains, const float* fractions, int count) noexcept
@@ -152,15 +154,21 @@ void DistortionModule::shapeRow (float* y, const float* gains, const float* frac
     // The exponential only where the knee bends: those samples listed first, without a branch.
     std::fill (exponentials, exponentials + count, 0.0f);
     int numBending = 0;
+    bool polynomialsMayAct = false;
     for (int k = 0; k < count; ++k)
     {
         bending[numBending] = k;
         numBending += bendsAtKnee (y[k], fractions[k]) ? 1 : 0;
+        polynomialsMayAct = polynomialsMayAct || fractions[k] >= 0.01f;
     }
     for (int j = 0; j < numBending; ++j)
         exponentials[bending[j]] = std::exp (exponents[bending[j]]);
-    for (int k = 0; k < count; ++k)
-        y[k] = afterFold (y[k], fractions[k], exponentials[k]);
+    if (polynomialsMayAct)
+        for (int k = 0; k < count; ++k)
+            y[k] = afterFold<true> (y[k], fractions[k], exponentials[k]);
+    else
+        for (int k = 0; k < count; ++k)
+            y[k] = afterFold<false> (y[k], fractions[k], exponentials[k]);
 }
 
 DistortionModule::ScaledDrive DistortionModule::scalingOf (float drive) noexcept

@@ -53,14 +53,17 @@ SaturationModule::ShelfDesign SaturationModule::shelfFor (float warmth) const no
 
 namespace
 {
-// The shaper's body, always inlined into the loop over a stretch.
+// The shaper's body, always inlined into the loop over a stretch. A stretch whose every Drive
+// fraction lies below the drive stage's floor leaves the stage out (driveMayAct false): its
+// blend a never exceeds the fraction, so the stage would act on none of its samples.
+template <bool driveMayAct>
 forcedinline float shapeSample (float y, float d, float wn, float env) noexcept
 {
     // Drive: a polynomial into tanh, blended in by how hard the drive is, eased off as the
     // signal's average level rises. The clamps are selects, so the loop over a stretch
     // vectorises.
     const float a = clampSelect (0.1f, 1.0f, 1.0f - 0.3f * env) * d;
-    if (a >= 0.001f)
+    if (driveMayAct && a >= 0.001f)
     {
         const float u = clampSelect (-polynomialLimit, polynomialLimit, (1.0f + 6.0f * a) * y);
         const float u3 = u * u * u;
@@ -93,7 +96,7 @@ forcedinline float shapeSample (float y, float d, float wn, float env) noexcept
 
 float SaturationModule::shape (float y, float d, float wn, float env) noexcept
 {
-    return shapeSample (y, d, wn, env);
+    return shapeSample<true> (y, d, wn, env);
 }
 
 void SaturationModule::runSweptShelves (const EffectSpan& span, const Knob& warmth) noexcept
@@ -152,6 +155,9 @@ void SaturationModule::processStretch (const EffectSpan& span, const Knob& drive
     warmth.fill (warmths, span.progress, count);
     for (int k = 0; k < count; ++k)
         warmths[k] = juce::jlimit (0.0f, 100.0f, warmths[k]) / 100.0f;
+    bool driveMayAct = false;
+    for (int k = 0; k < count; ++k)
+        driveMayAct = driveMayAct || drives[k] >= 0.001f;
     const auto envelopeRows = span.rows (envelope);
     for (int c = 0; c < span.numChannels; ++c)
     {
@@ -163,8 +169,12 @@ void SaturationModule::processStretch (const EffectSpan& span, const Knob& drive
             envelopes[k] = env;
         }
         *envelopeRows[(size_t) c] = env;
-        for (int k = 0; k < count; ++k)
-            y[k] = shapeSample (y[k], drives[k], warmths[k], envelopes[k]);
+        if (driveMayAct)
+            for (int k = 0; k < count; ++k)
+                y[k] = shapeSample<true> (y[k], drives[k], warmths[k], envelopes[k]);
+        else
+            for (int k = 0; k < count; ++k)
+                y[k] = shapeSample<false> (y[k], drives[k], warmths[k], envelopes[k]);
     }
 }
 
