@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include "ModuleFrame.h"
 #include "RuntimeRandom.h"
 
@@ -38,7 +39,7 @@ private:
     static constexpr std::uint32_t counterPeriod = 60;
 
     int numChannels = 0;
-    float depth = -1.0f;
+    float depth = std::numeric_limits<float>::quiet_NaN(); // none worked out yet
     float depthStep = 0.0f;         // 2 / 2^bits, below 16 bits
     std::uint64_t depthTakes = 1u;  // bit n set when a count of n takes a sample at this depth
 

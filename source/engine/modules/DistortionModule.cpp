@@ -2,6 +2,7 @@
 #include <limits>
 #include "ClampSelect.h"
 #include "DesignLimits.h"
+#include "SweptDesigns.h"
 
 namespace
 {
@@ -179,27 +180,11 @@ DistortionModule::ScaledDrive DistortionModule::scalingOf (float drive) noexcept
 
 void DistortionModule::designSweep (const EffectSpan& span, const Knob& tone, ToneDesigns& designs) noexcept
 {
-    // A sample-by-sample chain designs the filters again on the first channel's call of each
-    // sample whose Tone differs from the last designed one, and the second channel takes them
-    // as they stand: here each sample's designs are made once into a table.
-    int latest = 0;
     designs.before[0][0] = before[0][0].getCoefficients();
     designs.after[0][0] = after[0][0].getCoefficients();
     designs.after[0][1] = after[0][1].getCoefficients();
-    for (int k = 0; k < span.count; ++k)
-    {
-        const float value = tone.at (span.progress[k]);
-        if (value != designedTone)
-        {
-            designedTone = value;
-            if (frame.sampleRate > 0.0f)
-            {
-                ++latest;
-                designFor (value, designs.before[latest], designs.after[latest]);
-            }
-        }
-        designs.which[k] = latest;
-    }
+    const int latest = designEachChange (span, tone, designedTone, frame.sampleRate > 0.0f, designs.which,
+                                         [&] (float value, int entry) { designFor (value, designs.before[entry], designs.after[entry]); });
     if (latest > 0)
         for (size_t ch = 0; ch < 2; ++ch)
         {

@@ -2,6 +2,7 @@
 #include "ClampSelect.h"
 #include "DesignLimits.h"
 #include "FastTanh.h"
+#include "SweptDesigns.h"
 
 namespace
 {
@@ -101,28 +102,13 @@ float SaturationModule::shape (float y, float d, float wn, float env) noexcept
 
 void SaturationModule::runSweptShelves (const EffectSpan& span, const Knob& warmth) noexcept
 {
-    // A sample-by-sample chain designs the shelf again on the first channel's call of each
-    // sample whose Warmth differs from the last designed one, and the second channel takes it
-    // as it stands: here each sample's design is made once into a table, and each channel runs
-    // through its shelf with the designs its samples saw.
+    // Each sample's design once into a table; each channel runs through its shelf with the
+    // designs its samples saw.
     ShelfDesign designs[EffectSpan::maxSamples + 1];
     int which[EffectSpan::maxSamples];
-    int latest = 0;
     designs[0][0] = lowShelf[0][0].getCoefficients();
-    for (int k = 0; k < span.count; ++k)
-    {
-        const float value = warmth.at (span.progress[k]);
-        if (value != designedWarmth)
-        {
-            designedWarmth = value;
-            if (frame.sampleRate > 0.0f)
-            {
-                designs[latest + 1] = shelfFor (value);
-                ++latest;
-            }
-        }
-        which[k] = latest;
-    }
+    const int latest = designEachChange (span, warmth, designedWarmth, frame.sampleRate > 0.0f, which,
+                                         [&] (float value, int entry) { designs[entry] = shelfFor (value); });
     if (latest > 0)
         for (auto& shelf : lowShelf)
             shelf[0].setNormalised (designs[latest][0], 2);
