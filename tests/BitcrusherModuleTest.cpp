@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "ModuleRunner.h"
 #include "ModuleSignals.h"
 #include "engine/modules/BitcrusherModule.h"
 
@@ -109,4 +110,58 @@ TEST (BitcrusherModule, MixOffAndChannels)
     EXPECT_EQ (c.run (-0.9f, 1), taken);
     EXPECT_EQ (c.run (-0.9f, 3), taken);
     EXPECT_NE (c.run (-0.9f, 2), taken);
+}
+
+// With Bit sweeping over stereo runs, the module gives bit for bit what the sample-by-sample law
+// gives: each channel's count tested against the hold of the sample's depth, and every take
+// quantised with that depth's step and the next draw, the channels drawing in turn.
+TEST (BitcrusherModule, ASweptBitDepthGivesTheSampleBySampleLawExactly)
+{
+    const int len = 1777, slices = 4;
+    for (const auto& [bits, bitsRange] : { std::pair { 16.0f, 1.0f }, std::pair { 3.0f, 15.5f }, std::pair { 13.0f, 16.0f } })
+    {
+        Bitcrusher b (bits, bitsRange);
+        b.module.getRandom().seed (7u);
+        juce::Random r (3);
+        std::vector<std::vector<float>> channels (2, std::vector<float> ((size_t) (len * slices)));
+        for (auto& channel : channels)
+            for (auto& x : channel)
+                x = noiseSample (r);
+        const auto input = channels;
+        for (int s = 0; s < slices; ++s)
+        {
+            std::vector<std::vector<float>> slice;
+            for (const auto& channel : channels)
+                slice.emplace_back (channel.begin() + s * len, channel.begin() + (s + 1) * len);
+            ModuleRunner::run (b.module, slice, 313, { 0, len, 0, len });
+            for (size_t c = 0; c < 2; ++c)
+                std::copy (slice[c].begin(), slice[c].end(), channels[c].begin() + s * len);
+        }
+
+        RuntimeRandom random;
+        random.seed (7u);
+        std::uint32_t counts[2] {};
+        float held[2] {};
+        int mismatches = 0;
+        for (int i = 0; i < len * slices; ++i)
+            for (size_t c = 0; c < 2; ++c)
+            {
+                const float depth = bits + (bitsRange - bits) * ((float) (i % len) / (float) len);
+                const float x = input[c][(size_t) i];
+                if (counts[c] % (std::uint32_t) BitcrusherModule::holdFactor (depth) == 0)
+                {
+                    held[c] = x;
+                    if (depth < 16.0f)
+                    {
+                        const float step = 2.0f / std::pow (2.0f, depth);
+                        const float dither = (random.nextUnit() - 0.5f) * step * 0.5f;
+                        held[c] = juce::jlimit (-1.0f, 1.0f, std::round ((x + dither) / step) * step);
+                    }
+                }
+                counts[c] = (counts[c] + 1) % 60;
+                if (channels[c][(size_t) i] != mixLaw<MixLaw::gainedCrossfade> (x, x, held[c], 1.0f, 1.0f) && mismatches++ < 3)
+                    ADD_FAILURE() << "bits " << bits << ": channel " << c << " sample " << i;
+            }
+        EXPECT_EQ (mismatches, 0);
+    }
 }

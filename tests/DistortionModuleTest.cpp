@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <cstring>
+#include "ModuleRunner.h"
 #include "ModuleSignals.h"
 #include "engine/modules/DistortionModule.h"
 
@@ -101,4 +103,142 @@ TEST (DistortionModule, HugeInputsStayBoundedAndMixOffPasses)
     Distortion d (44100.0, 70.0f, 50.0f, 0.0005f);
     EXPECT_EQ (d.run (0.42f), 0.42f); // mix off: the input as it came
     EXPECT_EQ (d.run (0.42f, 2), 0.42f);
+}
+
+namespace
+{
+// The shaper as plain per-sample arithmetic: truncation and the float remainder in the fold,
+// a branch for every stage.
+float foldByRemainder (float y, float d)
+{
+    const float threshold = 0.8f - 0.3f * d;
+    const float magnitude = std::abs (y);
+    if (! (magnitude > threshold))
+        return y;
+    const float excess = magnitude - threshold;
+    const float folds = std::trunc (excess / threshold);
+    const float rest = juce::jlimit (0.0f, threshold, excess - folds * threshold);
+    const float v = std::fmod (folds, 2.0f) != 0.0f ? rest - threshold : threshold - rest;
+    return y > 0.0f ? v : -v;
+}
+
+float shapeByBranches (float y, float d)
+{
+    y = foldByRemainder (y, d);
+    const float knee = 0.3f + 0.4f * d;
+    if (std::abs (y) >= knee)
+    {
+        const float e = std::abs (y) - knee;
+        const float k = 5.0f + 20.0f * d;
+        y = (y > 0.0f ? 1.0f : -1.0f) * ((1.0f - d) * (knee + e * (1.0f - std::exp (-k * e)) / k) + d * knee);
+    }
+    if (d >= 0.01f)
+    {
+        const float y3 = y * y * y;
+        y = juce::jlimit (-1.5f, 1.5f, (1.0f - 0.3f * d) * y + 0.5f * d * y3 - 0.2f * d * y3 * y * y);
+    }
+    const float h = 0.5f * d;
+    if (h >= 0.01f)
+    {
+        const float y2 = y * y, y3 = y2 * y, y5 = y3 * y2;
+        y = y + 0.3f * h * y3 + 0.1f * h * y5 + 0.05f * h * y5 * y2;
+    }
+    const float floorLevel = 0.01f - 0.008f * d;
+    if (std::abs (y) <= floorLevel)
+    {
+        const float r = std::abs (y) / floorLevel;
+        y = y * r * r * r;
+    }
+    return y;
+}
+
+bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof (float)) == 0 || (std::isnan (a) && std::isnan (b)); }
+} // namespace
+
+// The fold counts whole thresholds through an integer: at every magnitude, from the thresholds
+// themselves to the largest floats and infinity, it gives what truncation and the float
+// remainder give, bit for bit, and so does the whole shaper.
+TEST (DistortionModule, ShaperGivesThePlainArithmeticBitForBit)
+{
+    std::vector<float> inputs { 0.0f, 0.8f, 1.6f, 2.4f, 0.5f, 1.0f, 1.5f, 8388608.0f, 16777216.0f, 16777218.0f, 2147483648.0f,
+                                4294967296.0f, 1.0e30f, std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity() };
+    for (float x = 1.0e-4f; x <= std::numeric_limits<float>::max(); x *= 1.0009f)
+        inputs.push_back (x);
+    for (float d : { 0.0f, 0.005f, 0.02f, 0.3f, 0.5f, 0.77f, 1.0f })
+    {
+        const float threshold = 0.8f - 0.3f * d;
+        for (float n = 1.0f; n < 1.0e7f; n = n * 1.7f + 1.0f)
+            for (float x : { n * threshold, std::nextafter (n * threshold, 0.0f), std::nextafter (n * threshold, 1.0e38f) })
+                inputs.push_back (x);
+        int mismatches = 0;
+        for (float magnitude : inputs)
+            for (float x : { magnitude, -magnitude })
+                if (! (sameBits (DistortionModule::fold (x, d), foldByRemainder (x, d)) && sameBits (DistortionModule::shape (x, d), shapeByBranches (x, d)))
+                    && mismatches++ < 3)
+                    ADD_FAILURE() << x << " at drive " << d;
+        EXPECT_EQ (mismatches, 0);
+    }
+}
+
+// A stretch at a time, with Drive and Tone sweeping, the module gives bit for bit what the
+// sample-by-sample law gives: the three filters designed again for every new Tone, each
+// channel through its own filters and the plain shaper.
+TEST (DistortionModule, SweepingKnobsGiveTheSampleBySampleLawExactly)
+{
+    const double rate = 48000.0;
+    const int len = 7000, slices = 3;
+    struct Case { float drive, driveRange, tone, toneRange; };
+    const Case cases[] = { { 10.0f, 95.0f, 0.0f, 100.0f }, { 80.0f, 5.0f, 70.0f, 70.0f }, { 40.0f, 40.0f, 90.0f, 15.0f },
+                           { 0.0f, 2.0f, 30.0f, 60.0f }, { 0.0f, 0.0f, 50.0f, 50.0f } };
+    for (const auto& c : cases)
+    {
+        DistortionModule distortion;
+        setKnob (distortion.frame, ParamIndex::distortionDrive, c.drive, c.driveRange);
+        setKnob (distortion.frame, ParamIndex::distortionTone, c.tone, c.toneRange);
+        setKnob (distortion.frame, ParamIndex::distortionMix, 100.0f);
+        distortion.prepare (spec (rate, 2));
+
+        std::vector<std::vector<float>> channels;
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            auto signal = sine (110.0 + 330.0 * ch, rate, len * slices, 0.9f);
+            const auto upper = sine (2500.0 + 900.0 * ch, rate, len * slices, 0.3f);
+            for (size_t i = 0; i < signal.size(); ++i)
+                signal[i] = (signal[i] + upper[i]) * (i / 1100 % 3 == 1 ? 0.004f : 1.0f);
+            channels.push_back (signal);
+        }
+        const auto input = channels;
+        for (int s = 0; s < slices; ++s)
+        {
+            std::vector<std::vector<float>> slice;
+            for (const auto& ch : channels)
+                slice.emplace_back (ch.begin() + s * len, ch.begin() + (s + 1) * len);
+            ModuleRunner::run (distortion, slice, 311, { 0, len, 0, len });
+            for (size_t ch = 0; ch < 2; ++ch)
+                std::copy (slice[ch].begin(), slice[ch].end(), channels[ch].begin() + s * len);
+        }
+
+        using Design = juce::dsp::IIR::ArrayCoefficients<float>;
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            BiquadStage highPass, peak, lowPass;
+            int mismatches = 0;
+            for (int i = 0; i < len * slices; ++i)
+            {
+                const float p = (float) (i % len) / (float) len;
+                const float tone = c.tone + (c.toneRange - c.tone) * p;
+                const float d = (c.drive + (c.driveRange - c.drive) * p) / 100.0f;
+                const float t = tone / 100.0f;
+                highPass.setSecondOrder (Design::makeHighPass (rate, 80.0f + 400.0f * t, 1.2f));
+                peak.setSecondOrder (Design::makePeakFilter (rate, 500.0f + 3000.0f * t, 2.0f, decibelsToGain ((t - 0.5f) * 12.0f)));
+                lowPass.setSecondOrder (Design::makeLowPass (rate, 12000.0f - 8000.0f * t, 0.5f));
+                const float y = shapeByBranches (highPass.processSample (input[ch][(size_t) i]) * (1.0f + 12.0f * d), d);
+                const float wet = (1.0f - 0.3f * d) * lowPass.processSample (peak.processSample (y));
+                const float x = input[ch][(size_t) i];
+                if (! sameBits (channels[ch][(size_t) i], mixLaw<MixLaw::dryCrossfade> (x, x, wet, 1.0f, 1.0f)) && mismatches++ < 3)
+                    ADD_FAILURE() << "drive " << c.drive << ", tone " << c.tone << ": channel " << ch << " sample " << i;
+            }
+            EXPECT_EQ (mismatches, 0);
+        }
+    }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include "ModuleRunner.h"
 #include "ModuleSignals.h"
+#include "engine/modules/FastTanh.h"
 #include "engine/modules/SaturationModule.h"
 
 using namespace ModuleSignals;
@@ -114,4 +116,96 @@ TEST (SaturationModule, PassesWhereItShouldAndKeepsItsStateAtMixOff)
     setKnob (s.module.frame, ParamIndex::saturationMix, 50.0f);
     setKnob (s.module.frame, ParamIndex::saturationOutput, -100.0f);
     EXPECT_FLOAT_EQ (s.run (0.6f), 0.3f);
+}
+
+namespace
+{
+// The shaper as plain per-sample arithmetic, a branch for every stage.
+float shapeByBranches (float y, float d, float wn, float env)
+{
+    const float a = juce::jlimit (0.1f, 1.0f, 1.0f - 0.3f * env) * d;
+    if (a >= 0.001f)
+    {
+        const float u = juce::jlimit (-3.0f, 3.0f, (1.0f + 6.0f * a) * y);
+        const float u3 = u * u * u;
+        const float t = fastTanh (0.8f * (u - u3 / 3.0f + u3 * u * u / 5.0f));
+        y = y + (t / (1.0f + 1.5f * a) - y) * a;
+    }
+    const float h = 0.5f * d;
+    if (h >= 0.001f)
+    {
+        const float k = 0.7f - 0.2f * h;
+        if (std::abs (y) > k)
+            y = (y > 0.0f ? 1.0f : -1.0f) * (k + (std::abs (y) - k) / (1.0f + 3.0f * h));
+    }
+    if (wn >= 0.01f)
+    {
+        const float s = y > 0.0f ? 1.0f : -1.0f;
+        const float y2 = y * y;
+        y = y + 0.08f * wn * s * y2 + 0.04f * wn * s * y2 * y2;
+    }
+    const float c = 0.8f - 0.2f * d;
+    if (std::abs (y) >= c)
+        y = (y > 0.0f ? 1.0f : -1.0f) * (c + (1.0f - c) * fastTanh ((std::abs (y) - c) / (1.0f - c)));
+    return y * makeUp * (1.0f + 0.5f * d + 0.3f * wn);
+}
+} // namespace
+
+// A stretch at a time, with Drive and Warmth sweeping, the module gives bit for bit what the
+// sample-by-sample law gives: the shelf designed again for every new Warmth, each channel
+// through its own shelf, envelope and the plain shaper.
+TEST (SaturationModule, SweepingKnobsGiveTheSampleBySampleLawExactly)
+{
+    const int len = 7000, slices = 3;
+    struct Case { float drive, driveRange, warmth, warmthRange; };
+    const Case cases[] = { { 5.0f, 100.0f, 0.0f, 100.0f }, { 90.0f, 20.0f, 60.0f, 60.0f }, { 50.0f, 50.0f, 100.0f, 0.5f },
+                           { 0.0f, 0.3f, 40.0f, 40.0f }, { 0.0f, 0.0f, 50.0f, 50.0f } };
+    for (const auto& c : cases)
+    {
+        SaturationModule saturation;
+        setKnob (saturation.frame, ParamIndex::saturationDrive, c.drive, c.driveRange);
+        setKnob (saturation.frame, ParamIndex::saturationWarmth, c.warmth, c.warmthRange);
+        setKnob (saturation.frame, ParamIndex::saturationMix, 100.0f);
+        saturation.prepare (spec (rate, 2));
+
+        std::vector<std::vector<float>> channels;
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            auto signal = sine (90.0 + 250.0 * ch, rate, len * slices, 1.3f);
+            for (size_t i = 0; i < signal.size(); ++i)
+                signal[i] *= i / 1300 % 3 == 1 ? 0.0005f : 1.0f;
+            channels.push_back (signal);
+        }
+        const auto input = channels;
+        for (int s = 0; s < slices; ++s)
+        {
+            std::vector<std::vector<float>> slice;
+            for (const auto& ch : channels)
+                slice.emplace_back (ch.begin() + s * len, ch.begin() + (s + 1) * len);
+            ModuleRunner::run (saturation, slice, 311, { 0, len, 0, len });
+            for (size_t ch = 0; ch < 2; ++ch)
+                std::copy (slice[ch].begin(), slice[ch].end(), channels[ch].begin() + s * len);
+        }
+
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            BiquadStage shelf;
+            float env = 0.0f;
+            int mismatches = 0;
+            for (int i = 0; i < len * slices; ++i)
+            {
+                const float p = (float) (i % len) / (float) len;
+                const float wn = (c.warmth + (c.warmthRange - c.warmth) * p) / 100.0f;
+                const float d = (c.drive + (c.driveRange - c.drive) * p) / 100.0f;
+                shelf.setSecondOrder (juce::dsp::IIR::ArrayCoefficients<float>::makeLowShelf (rate, 450.0f, 0.707f, decibelsToGain (wn * 2.8183829f)));
+                const float y = shelf.processSample (input[ch][(size_t) i]);
+                env = env * 0.999f + std::abs (y) * 0.001f;
+                const float x = input[ch][(size_t) i];
+                const float expected = mixLaw<MixLaw::dryCrossfade> (x, x, shapeByBranches (y, d, wn, env), 1.0f, 1.0f);
+                if (channels[ch][(size_t) i] != expected && mismatches++ < 3)
+                    ADD_FAILURE() << "drive " << c.drive << ", warmth " << c.warmth << ": channel " << ch << " sample " << i;
+            }
+            EXPECT_EQ (mismatches, 0);
+        }
+    }
 }

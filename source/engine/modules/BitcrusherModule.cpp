@@ -3,7 +3,32 @@
 namespace
 {
 constexpr int bitSlot = slotOf (ParamIndex::bitcrusherBit);
+
+// The counts 0..period-1 that are multiples of a hold factor, as bits of a mask.
+constexpr std::uint64_t takesEvery (std::uint32_t hold, std::uint32_t period) noexcept
+{
+    std::uint64_t mask = 0;
+    for (std::uint32_t n = 0; n < period; n += hold)
+        mask |= std::uint64_t { 1 } << n;
+    return mask;
 }
+
+// The masks of the hold factors a bit depth of 1..16 gives, ready made.
+constexpr std::array<std::uint64_t, 6> commonTakes (std::uint32_t period) noexcept
+{
+    std::array<std::uint64_t, 6> masks {};
+    for (std::uint32_t hold = 1; hold < masks.size(); ++hold)
+        masks[hold] = takesEvery (hold, period);
+    return masks;
+}
+
+// The quantiser with the step of its depth already worked out.
+inline float quantiseWithStep (float v, float step, RuntimeRandom& random) noexcept
+{
+    const float dither = (random.nextUnit() - 0.5f) * step * 0.5f;
+    return juce::jlimit (-1.0f, 1.0f, std::round ((v + dither) / step) * step);
+}
+} // namespace
 
 void BitcrusherModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
@@ -27,19 +52,29 @@ float BitcrusherModule::quantise (float v, float bits) noexcept
 {
     if (bits >= 16.0f)
         return v;
+    return quantiseWithStep (v, 2.0f / std::pow (2.0f, bits), random);
+}
 
-    const float step = 2.0f / std::pow (2.0f, bits);
-    const float dither = (random.nextUnit() - 0.5f) * step * 0.5f;
-    return juce::jlimit (-1.0f, 1.0f, std::round ((v + dither) / step) * step);
+void BitcrusherModule::setDepth (float bits) noexcept
+{
+    static_assert (counterPeriod <= 64, "the takes of a depth are bits of one 64-bit mask");
+    depth = bits;
+    static constexpr auto ready = commonTakes (counterPeriod);
+    const auto hold = (std::uint32_t) holdFactor (bits);
+    depthTakes = hold < ready.size() ? ready[hold] : takesEvery (hold, counterPeriod);
+    if (bits < 16.0f)
+        depthStep = 2.0f / std::pow (2.0f, bits);
 }
 
 float BitcrusherModule::crush (float xin, int channel, float bits) noexcept
 {
+    if (bits != depth)
+        setDepth (bits);
     // Channels above 1 go on with channel 1's take and count.
     const auto c = (size_t) juce::jlimit (0, 1, channel);
-    if (holdCounter[c] % (std::uint32_t) holdFactor (bits) == 0)
-        heldSample[c] = quantise (xin, bits);
-    holdCounter[c] = (holdCounter[c] + 1) % counterPeriod;
+    if ((depthTakes >> holdCounter[c]) & 1u)
+        heldSample[c] = bits >= 16.0f ? xin : quantiseWithStep (xin, depthStep, random);
+    holdCounter[c] = holdCounter[c] + 1 < counterPeriod ? holdCounter[c] + 1 : 0;
     return heldSample[c];
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include "ModuleFrame.h"
 #include "RuntimeRandom.h"
 
@@ -29,12 +30,19 @@ public:
 private:
     // One gained sample of a channel: a new take when the count reaches a multiple of the hold.
     float crush (float xin, int channel, float bits) noexcept;
+    // What a bit depth fixes, worked out again only when the depth moves: both channels of a
+    // sample see the same depth, and a still knob the same one throughout.
+    void setDepth (float bits) noexcept;
 
     // The counter runs modulo 60, a multiple of every hold factor, so it never overflows and a
     // Bit sweep sees the same phase an unbounded count would give.
     static constexpr std::uint32_t counterPeriod = 60;
 
     int numChannels = 0;
+    float depth = std::numeric_limits<float>::quiet_NaN(); // none worked out yet
+    float depthStep = 0.0f;         // 2 / 2^bits, below 16 bits
+    std::uint64_t depthTakes = 1u;  // bit n set when a count of n takes a sample at this depth
+
     std::array<float, 2> heldSample {};
     std::array<std::uint32_t, 2> holdCounter {};
     RuntimeRandom random;

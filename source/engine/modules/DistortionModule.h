@@ -25,10 +25,24 @@ public:
     static float shape (float y, float drive) noexcept;
 
 private:
-    float processWet (float xin, int channel, float drive, float tone) noexcept;
-    void scaleDrive (float drive) noexcept;
+    // The designs for one Tone: the high-pass before the shaper; the peak and low-pass after.
+    using BeforeDesign = std::array<BiquadStage::Normalised, 1>;
+    using AfterDesign = std::array<BiquadStage::Normalised, 2>;
+    struct ToneDesigns
+    {
+        BeforeDesign before[EffectSpan::maxSamples + 1];
+        AfterDesign after[EffectSpan::maxSamples + 1];
+        int which[EffectSpan::maxSamples]; // the entry each sample of a stretch runs with
+    };
+    void designFor (float tone, BeforeDesign& beforeDesign, AfterDesign& afterDesign) const noexcept;
+    // Each sample's designs for a stretch whose Tone sweeps; the filters left with the last.
+    void designSweep (const EffectSpan& span, const Knob& tone, ToneDesigns& designs) noexcept;
+
     // The wet signal over a stretch of channels firstChannel.. (mix on throughout).
     void processStretch (const EffectSpan& span, const Knob& drive, const Knob& tone) noexcept;
+    // One channel's filtered samples through the shaper, in place: sample k with gains[k] and
+    // Drive fractions[k].
+    static void shapeRow (float* y, const float* gains, const float* fractions, int count) noexcept;
 
     // Per channel: the high-pass before the shaper; the peak, then the low-pass after it.
     std::array<std::array<BiquadStage, 1>, 2> before;
@@ -38,8 +52,7 @@ private:
     // The drive's gain before the shaper and level after it.
     struct ScaledDrive
     {
-        float drive = -1.0f, fraction = 0.0f, gain = 1.0f, level = 1.0f;
+        float fraction = 0.0f, gain = 1.0f, level = 1.0f;
     };
     static ScaledDrive scalingOf (float drive) noexcept;
-    ScaledDrive scaled;
 };

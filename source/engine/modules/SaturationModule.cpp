@@ -1,6 +1,8 @@
 #include "SaturationModule.h"
+#include "ClampSelect.h"
 #include "DesignLimits.h"
 #include "FastTanh.h"
+#include "SweptDesigns.h"
 
 namespace
 {
@@ -38,24 +40,33 @@ void SaturationModule::updateWarmthFilters (float warmth) noexcept
     if (! (frame.sampleRate > 0.0f))
         return;
 
-    const float w = juce::jlimit (0.0f, 100.0f, warmth) / 100.0f;
-    const auto design = juce::dsp::IIR::ArrayCoefficients<float>::makeLowShelf (
-        frame.sampleRate, belowDesignCeiling (450.0f, frame.sampleRate), 0.707f, decibelsToGain (w * shelfTopDb));
+    const auto design = shelfFor (warmth);
     for (auto& shelf : lowShelf)
-        shelf[0].setSecondOrder (design);
+        shelf[0].setNormalised (design[0], 2);
+}
+
+SaturationModule::ShelfDesign SaturationModule::shelfFor (float warmth) const noexcept
+{
+    const float w = juce::jlimit (0.0f, 100.0f, warmth) / 100.0f;
+    return { BiquadStage::normalise (juce::dsp::IIR::ArrayCoefficients<float>::makeLowShelf (
+        frame.sampleRate, belowDesignCeiling (450.0f, frame.sampleRate), 0.707f, decibelsToGain (w * shelfTopDb))) };
 }
 
 namespace
 {
-// The shaper's body, always inlined into the loop over a stretch.
+// The shaper's body, always inlined into the loop over a stretch. A stretch whose every Drive
+// fraction lies below the drive stage's floor leaves the stage out (driveMayAct false): its
+// blend a never exceeds the fraction, so the stage would act on none of its samples.
+template <bool driveMayAct>
 forcedinline float shapeSample (float y, float d, float wn, float env) noexcept
 {
     // Drive: a polynomial into tanh, blended in by how hard the drive is, eased off as the
-    // signal's average level rises.
-    const float a = juce::jlimit (0.1f, 1.0f, 1.0f - 0.3f * env) * d;
-    if (a >= 0.001f)
+    // signal's average level rises. The clamps are selects, so the loop over a stretch
+    // vectorises.
+    const float a = clampSelect (0.1f, 1.0f, 1.0f - 0.3f * env) * d;
+    if (driveMayAct && a >= 0.001f)
     {
-        const float u = juce::jlimit (-polynomialLimit, polynomialLimit, (1.0f + 6.0f * a) * y);
+        const float u = clampSelect (-polynomialLimit, polynomialLimit, (1.0f + 6.0f * a) * y);
         const float u3 = u * u * u;
         const float t = fastTanh (0.8f * (u - u3 / 3.0f + u3 * u * u / 5.0f));
         y = y + (t / (1.0f + 1.5f * a) - y) * a;
@@ -86,42 +97,53 @@ forcedinline float shapeSample (float y, float d, float wn, float env) noexcept
 
 float SaturationModule::shape (float y, float d, float wn, float env) noexcept
 {
-    return shapeSample (y, d, wn, env);
+    return shapeSample<true> (y, d, wn, env);
 }
 
-float SaturationModule::processWet (float xin, int channel, float drive, float warmth) noexcept
+void SaturationModule::runSweptShelves (const EffectSpan& span, const Knob& warmth) noexcept
 {
-    // The shelf depends on Warmth alone: designed again only when it moved.
-    if (warmth != designedWarmth)
-        updateWarmthFilters (warmth);
+    // Each sample's design once into a table; each channel runs through its shelf with the
+    // designs its samples saw.
+    ShelfDesign designs[EffectSpan::maxSamples + 1];
+    int which[EffectSpan::maxSamples];
+    designs[0][0] = lowShelf[0][0].getCoefficients();
+    const int latest = designEachChange (span, warmth, designedWarmth, frame.sampleRate > 0.0f, which,
+                                         [&] (float value, int entry) { designs[entry] = shelfFor (value); });
+    if (latest > 0)
+        for (auto& shelf : lowShelf)
+            shelf[0].setNormalised (designs[latest][0], 2);
 
-    const float y = lowShelf[(size_t) channel][0].processSample (xin);
-    float& env = envelope[(size_t) channel];
-    env = env * 0.999f + std::abs (y) * 0.001f;
-
-    return shape (y, juce::jlimit (0.0f, 100.0f, drive) / 100.0f, juce::jlimit (0.0f, 100.0f, warmth) / 100.0f, env);
+    const auto rows = span.rows (lowShelf);
+    for (int c = 0; c < span.numChannels; ++c)
+        BiquadStage::processSweptCascade (*rows[(size_t) c], span.xin[c], span.wet[c], span.count, designs, which, 1);
 }
 
 void SaturationModule::processStretch (const EffectSpan& span, const Knob& drive, const Knob& warmth) noexcept
 {
+    // The shelves first (both channels side by side while the design holds), then per channel
+    // the envelope (a recurrence) and the shaper.
+    const int count = span.count;
     if (warmth.sweeps)
     {
-        span.eachSample ([&] (float x, int channel, float pk) { return processWet (x, channel, drive.at (pk), warmth.at (pk)); });
-        return;
+        runSweptShelves (span, warmth);
+    }
+    else
+    {
+        if (warmth.value != designedWarmth)
+            updateWarmthFilters (warmth.value);
+        BiquadStage::processCascadeLanes (span.rows (lowShelf).data(), span.numChannels, span.xin, span.wet, count);
     }
 
-    // One shelf design for the stretch; both channels' shelves side by side, then the envelope
-    // (a recurrence) and the shaper.
-    if (warmth.value != designedWarmth)
-        updateWarmthFilters (warmth.value);
-    const int count = span.count;
-    BiquadStage::processCascadeLanes (span.rows (lowShelf).data(), span.numChannels, span.xin, span.wet, count);
-
-    float drives[EffectSpan::maxSamples], envelopes[EffectSpan::maxSamples];
+    float drives[EffectSpan::maxSamples], warmths[EffectSpan::maxSamples], envelopes[EffectSpan::maxSamples];
     drive.fill (drives, span.progress, count);
     for (int k = 0; k < count; ++k)
         drives[k] = juce::jlimit (0.0f, 100.0f, drives[k]) / 100.0f;
-    const float w = juce::jlimit (0.0f, 100.0f, warmth.value) / 100.0f;
+    warmth.fill (warmths, span.progress, count);
+    for (int k = 0; k < count; ++k)
+        warmths[k] = juce::jlimit (0.0f, 100.0f, warmths[k]) / 100.0f;
+    bool driveMayAct = false;
+    for (int k = 0; k < count; ++k)
+        driveMayAct = driveMayAct || drives[k] >= 0.001f;
     const auto envelopeRows = span.rows (envelope);
     for (int c = 0; c < span.numChannels; ++c)
     {
@@ -133,8 +155,12 @@ void SaturationModule::processStretch (const EffectSpan& span, const Knob& drive
             envelopes[k] = env;
         }
         *envelopeRows[(size_t) c] = env;
-        for (int k = 0; k < count; ++k)
-            y[k] = shapeSample (y[k], drives[k], w, envelopes[k]);
+        if (driveMayAct)
+            for (int k = 0; k < count; ++k)
+                y[k] = shapeSample<true> (y[k], drives[k], warmths[k], envelopes[k]);
+        else
+            for (int k = 0; k < count; ++k)
+                y[k] = shapeSample<false> (y[k], drives[k], warmths[k], envelopes[k]);
     }
 }
 

@@ -28,9 +28,12 @@ public:
 
 private:
     using Shelf = std::array<BiquadStage, 1>;
-    float processWet (float xin, int channel, float drive, float warmth) noexcept;
+    using ShelfDesign = std::array<BiquadStage::Normalised, 1>;
+    ShelfDesign shelfFor (float warmth) const noexcept;
     // The wet signal over a stretch of channels firstChannel.. (mix on throughout).
     void processStretch (const EffectSpan& span, const Knob& drive, const Knob& warmth) noexcept;
+    // Both shelves over a stretch whose Warmth sweeps: span.xin through into span.wet.
+    void runSweptShelves (const EffectSpan& span, const Knob& warmth) noexcept;
 
     // Per channel.
     std::array<Shelf, 2> lowShelf;
