@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include "ModuleRunner.h"
 #include "ModuleSignals.h"
+#include "engine/modules/FastTanh.h"
 #include "engine/modules/DelayModule.h"
 
 using namespace ModuleSignals;
@@ -239,4 +241,93 @@ TEST (DelayModule, NotANumberDoesNotCirculate)
     delay.run (std::numeric_limits<float>::quiet_NaN(), 0);
     for (int i = 1; i < 441 * 20; ++i)
         ASSERT_TRUE (std::isfinite (delay.run (0.1f, 0))) << i;
+}
+
+namespace
+{
+// The echo as JUCE's linear delay line gives it, one call at a time: the law the module's
+// stretches of samples must keep, with unity gains.
+struct PlainDelay
+{
+    PlainDelay (double sampleRate, int numChannels) : rate ((float) sampleRate), channels (numChannels)
+    {
+        for (auto& line : lines)
+        {
+            line.prepare ({ sampleRate, 512, 1 });
+            line.setMaximumDelayInSamples ((int) std::ceil (2.0 * sampleRate) + 2);
+        }
+    }
+
+    float process (float x, int channel, float timeMs, float fb, float mix, bool pingPong, bool rightFirst)
+    {
+        if (std::abs (mix) < 0.001f)
+            return x;
+        auto saturate = [] (float v) { const float y = fastTanh (0.7f * v); return std::isfinite (y) ? y : 0.0f; };
+        const float samples = std::max (timeMs / 1000.0f * rate, 1.0f);
+        auto& line = lines[(size_t) channel];
+        float delayed = 0.0f;
+        if (! pingPong || channels < 2)
+        {
+            line.setDelay (samples);
+            delayed = line.popSample (0, -1.0f);
+            line.pushSample (0, saturate (x + fb * delayed));
+        }
+        else
+        {
+            for (auto& l : lines)
+                l.setDelay (samples);
+            delayed = line.popSample (0, -1.0f);
+            const bool takesInput = (channel == 0) != rightFirst;
+            line.pushSample (0, saturate ((takesInput ? x : 0.0f) + fb * last[(size_t) (1 - channel)]));
+            last[(size_t) channel] = delayed;
+        }
+        return x + mix / 100.0f * delayed;
+    }
+
+    float rate;
+    int channels;
+    std::array<juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>, 2> lines;
+    std::array<float, 2> last {};
+};
+} // namespace
+
+// Time, Feedback and Mix sweeping over slices (the mix starting at 0, so the lines stand still
+// at first), in runs of many lengths, plain and ping-pong both ways, echoes longer and (at a low
+// rate) shorter than the stretches the module works in: every sample as the plain delay line's
+// calls give it, bit for bit.
+TEST (DelayModule, SweepsMatchThePlainDelayLineBitForBit)
+{
+    struct Case { double rate; int channels; bool pingPong, rightFirst; float timeFrom, timeTo; };
+    for (const Case c : { Case { 48000.0, 2, false, false, 10.0f, 40.0f }, Case { 48000.0, 2, true, false, 30.0f, 10.0f },
+                          Case { 44100.0, 2, true, true, 12.0f, 14.0f }, Case { 2000.0, 2, false, false, 10.0f, 60.0f },
+                          Case { 2000.0, 2, true, true, 60.0f, 10.0f }, Case { 48000.0, 1, true, false, 10.0f, 20.0f } })
+    {
+        DelayModule delay;
+        setKnob (delay.frame, ParamIndex::delayMix, 0.0f, 100.0f);
+        setKnob (delay.frame, ParamIndex::delayTime, c.timeFrom, c.timeTo);
+        setKnob (delay.frame, ParamIndex::delayFeedback, 0.95f, 0.2f);
+        setWhole (delay.frame, ParamIndex::delayPingPong, c.pingPong ? 1.0f : 0.0f);
+        setWhole (delay.frame, ParamIndex::delayPingPongDirection, c.rightFirst ? 1.0f : 0.0f);
+        delay.prepare (spec (c.rate, c.channels));
+        PlainDelay plain (c.rate, c.channels);
+
+        const int slice = (int) (0.1 * c.rate), total = 5 * slice;
+        std::vector<std::vector<float>> signal;
+        for (int ch = 0; ch < c.channels; ++ch)
+            signal.push_back (sine (220.0 * (ch + 1), c.rate, total, 0.8f));
+        const auto input = signal;
+        ModuleRunner::runInSlices (delay, signal, slice, { 512, 61, 1, 300, 64, 7 });
+
+        for (int i = 0; i < total; ++i)
+        {
+            const float p = getFollowProgress (followStutter, { i % slice, slice, i % slice, slice });
+            for (int ch = 0; ch < c.channels; ++ch)
+            {
+                const float expected = plain.process (input[(size_t) ch][(size_t) i], ch, getModulatedValue (c.timeFrom, c.timeTo, p),
+                                                      getModulatedValue (0.95f, 0.2f, p), getModulatedValue (0.0f, 100.0f, p), c.pingPong, c.rightFirst);
+                ASSERT_EQ (signal[(size_t) ch][(size_t) i], expected) << c.rate << " Hz, ping-pong " << c.pingPong << c.rightFirst << ", "
+                                                                      << c.channels << " channel(s), sample " << i << " channel " << ch;
+            }
+        }
+    }
 }

@@ -32,6 +32,30 @@ void run (Module& module, std::vector<std::vector<float>>& channels, int runLeng
     }
 }
 
+// Every channel through the module in slices of sliceLength samples (Follow progress starting
+// afresh in each), each slice cut into runs whose lengths cycle through runLengths, in place.
+template <typename Module>
+void runInSlices (Module& module, std::vector<std::vector<float>>& channels, int sliceLength, const std::vector<int>& runLengths)
+{
+    const int total = channels.empty() ? 0 : (int) channels[0].size();
+    std::vector<float*> pointers (channels.size());
+    for (int offset = 0, r = 0; offset < total; ++r)
+    {
+        const int pos = offset % sliceLength;
+        const int n = std::min ({ runLengths[(size_t) r % runLengths.size()], total - offset, sliceLength - pos });
+        for (size_t c = 0; c < channels.size(); ++c)
+            pointers[c] = channels[c].data() + offset;
+        ModuleRun run;
+        run.channels = pointers.data();
+        run.numChannels = (int) channels.size();
+        run.numSamples = n;
+        run.start = { pos, sliceLength, pos, sliceLength };
+        run.blockOffset = 0;
+        module.process (run);
+        offset += n;
+    }
+}
+
 // One channel through the module, returned.
 template <typename Module>
 std::vector<float> runMono (Module& module, std::vector<float> signal, int runLength = 512, SlicePosition start = steady)

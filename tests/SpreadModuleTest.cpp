@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "ModuleRunner.h"
 #include "ModuleSignals.h"
+#include "engine/modules/BiquadStage.h"
 #include "engine/modules/SpreadModule.h"
 
 using namespace ModuleSignals;
@@ -77,4 +78,89 @@ TEST (SpreadModule, MixGlidesFromZeroAndZeroMixPassesTheGainedInput)
     ModuleRunner::run (off, s);
     EXPECT_NEAR (s[0][1500], std::pow (10.0f, -0.3f), 1.0e-6f);
     EXPECT_NEAR (s[1][1600], 0.0f, 1.0e-6f);
+}
+
+namespace
+{
+// The spread as JUCE's smoothers and linear delay line give it, one call at a time from a fresh
+// preparation, with unity gains: the law the module's stretches of calls must keep.
+struct PlainSpread
+{
+    PlainSpread (double sampleRate, float width, float mix) : rate ((float) sampleRate)
+    {
+        for (auto [smoother, value] : { std::pair { &widthSmoother, width }, std::pair { &mixSmoother, mix } })
+        {
+            smoother->reset (sampleRate, 0.02);
+            smoother->setCurrentAndTargetValue (0.0f);
+            smoother->setCurrentAndTargetValue (smoother->getTargetValue());
+            smoother->reset (sampleRate, 0.02);
+            smoother->setTargetValue (value);
+        }
+        line.prepare ({ sampleRate, 512, 1 });
+        line.setMaximumDelayInSamples ((int) (0.03 * sampleRate));
+        line.setDelay (delayOf (widthSmoother.getNextValue()));
+        highPass.prepare();
+        highPass.setSecondOrder (juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (rate, 10.0f, juce::MathConstants<float>::sqrt2 * 0.5f));
+    }
+
+    float delayOf (float width) const { return (width / 100.0f * 0.5f * 0.013f + 0.002f) * rate; }
+
+    void startFrame (float width, float mix)
+    {
+        widthSmoother.setTargetValue (width);
+        mixSmoother.setTargetValue (mix);
+    }
+
+    float process (float xin, int channel)
+    {
+        const auto c = (size_t) std::clamp (channel, 0, 1);
+        latest[c] = xin;
+        seen[c] = 1;
+        const float h = highPass.processSample ((latest[0] + latest[1]) / (float) (seen[0] + seen[1]));
+        line.setDelay (delayOf (widthSmoother.getNextValue()));
+        line.pushSample (0, h);
+        const float delayed = line.popSample (0);
+        const float m = mixSmoother.getNextValue() / 100.0f;
+        const float wet = (channel & 1) != 0 ? xin - delayed : xin + delayed;
+        return (1.0f - m) * xin + m * wet;
+    }
+
+    float rate;
+    juce::SmoothedValue<float> widthSmoother, mixSmoother;
+    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> line;
+    BiquadStage highPass;
+    std::array<float, 2> latest {};
+    std::array<int, 2> seen {};
+};
+} // namespace
+
+// Width and Mix sweeping over slices as their smoothers chase them, in runs of many lengths,
+// mono and stereo: every sample as the plain smoothers and delay line give it, bit for bit.
+TEST (SpreadModule, SweepsMatchThePlainDelayLineBitForBit)
+{
+    for (const double rate : { 48000.0, 44100.0 })
+        for (const int channels : { 1, 2 })
+        {
+            SpreadModule spread;
+            setKnob (spread.frame, ParamIndex::spreadWidth, 0.0f, 100.0f);
+            setKnob (spread.frame, ParamIndex::spreadMix, 100.0f, 20.0f);
+            spread.prepare (spec (rate, channels));
+            PlainSpread plain (rate, 0.0f, 100.0f);
+
+            const int slice = (int) (0.05 * rate), total = 6 * slice;
+            std::vector<std::vector<float>> signal;
+            for (int ch = 0; ch < channels; ++ch)
+                signal.push_back (sine (180.0 * (ch + 2), rate, total, 0.8f));
+            const auto input = signal;
+            ModuleRunner::runInSlices (spread, signal, slice, { 512, 61, 1, 300, 64, 7 });
+
+            for (int i = 0; i < total; ++i)
+            {
+                const float p = getFollowProgress (followStutter, { i % slice, slice, i % slice, slice });
+                plain.startFrame (getModulatedValue (0.0f, 100.0f, p), getModulatedValue (100.0f, 20.0f, p));
+                for (int ch = 0; ch < channels; ++ch)
+                    ASSERT_EQ (signal[(size_t) ch][(size_t) i], plain.process (input[(size_t) ch][(size_t) i], ch))
+                        << rate << " Hz, " << channels << " channel(s), sample " << i << " channel " << ch;
+            }
+        }
 }

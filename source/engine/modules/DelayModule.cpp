@@ -1,5 +1,6 @@
 #include "DelayModule.h"
 #include "FastTanh.h"
+#include <limits>
 
 namespace
 {
@@ -10,7 +11,7 @@ constexpr int directionSlot = slotOf (ParamIndex::delayPingPongDirection);
 
 // What enters a line: bounded to +-1 by the saturation, and never a value that could circulate
 // as a not-a-number for ever.
-float saturate (float v) noexcept
+forcedinline float saturate (float v) noexcept
 {
     const float y = fastTanh (0.7f * v);
     return std::isfinite (y) ? y : 0.0f;
@@ -27,13 +28,8 @@ void DelayModule::prepare (const juce::dsp::ProcessSpec& spec)
     // line's history, so a longer line would give the same echoes.
     const double longestSeconds = parameterTable[(size_t) ParamIndex::delayTime].clampHigh / 1000.0;
     const int longestDelay = (int) std::ceil (longestSeconds * spec.sampleRate) + 2;
-    const juce::dsp::ProcessSpec lineSpec { spec.sampleRate, spec.maximumBlockSize, 1 };
     for (auto& line : delayLine)
-    {
-        line.prepare (lineSpec);
-        line.setMaximumDelayInSamples (longestDelay);
-        line.reset();
-    }
+        line.setMaximumDelay (longestDelay);
     reset();
 }
 
@@ -42,57 +38,97 @@ void DelayModule::reset()
     for (auto& line : delayLine)
         line.reset();
     lastDelayed = {};
-    lineDelay = { -1.0f, -1.0f };
-    lastTimeMs = -1.0f; // the same time is another number of samples at another rate
 }
 
-void DelayModule::setDelay (Line& line, float& current, float samples) noexcept
+void DelayModule::echoSpan (const EffectSpan& span, const Setting& setting) noexcept
 {
-    if (samples != current)
+    // Every read sets its line's delay first, so a line keeps no delay of its own between calls:
+    // the span's taps and feedback levels are worked out ahead, in loops that vectorise.
+    LinearDelayLine::Tap taps[EffectSpan::maxSamples];
+    float feedback[EffectSpan::maxSamples];
+    int shortest = std::numeric_limits<int>::max();
+    for (int k = 0; k < span.count; ++k)
     {
-        current = samples;
-        line.setDelay (samples);
+        const float p = span.progress[k];
+        taps[k] = delayLine[0].tapFor (msToSamples (setting.time.at (p)));
+        feedback[k] = setting.feedback.at (p);
+        shortest = std::min (shortest, taps[k].whole);
     }
-}
+    // Echoes at least a span long (all but the lowest rates) read only what came before the
+    // span: the reads go first, and the saturation of what the span writes runs in a loop that
+    // vectorises.
+    const bool readsAhead = shortest >= span.count;
+    float stored[EffectSpan::maxSamples];
 
-float DelayModule::echo (float xin, int channel, const Setting& setting) noexcept
-{
-    if (setting.timeMs != lastTimeMs)
-    {
-        lastTimeMs = setting.timeMs;
-        delaySamples = msToSamples (setting.timeMs);
-    }
-    const float fb = setting.feedback;
-
-    auto& line = delayLine[(size_t) channel];
     if (! setting.pingPong)
     {
-        setDelay (line, lineDelay[(size_t) channel], delaySamples);
-        const float delayed = line.popSample (0, -1.0f);
-        line.pushSample (0, saturate (xin + fb * delayed));
-        return delayed;
+        // Each channel feeds back on its own line: the channels do not meet.
+        for (int c = 0; c < span.numChannels; ++c)
+        {
+            auto& line = delayLine[(size_t) (span.firstChannel + c)];
+            const float* xin = span.xin[c];
+            float* wet = span.wet[c];
+            if (readsAhead)
+            {
+                line.readAhead (taps, wet, span.count);
+                for (int k = 0; k < span.count; ++k)
+                    stored[k] = saturate (xin[k] + feedback[k] * wet[k]);
+                line.writeAhead (stored, span.count);
+                continue;
+            }
+            for (int k = 0; k < span.count; ++k)
+            {
+                const float delayed = line.read (taps[k]);
+                line.write (saturate (xin[k] + feedback[k] * delayed));
+                line.advance();
+                wet[k] = delayed;
+            }
+        }
+        return;
     }
 
-    for (size_t l = 0; l < delayLine.size(); ++l)
-        setDelay (delayLine[l], lineDelay[l], delaySamples);
-    const float delayed = line.popSample (0, -1.0f);
-
-    // The side the echoes start on takes the input; each side is fed the other's last echo.
-    const bool takesInput = (channel == 0) != setting.rightFirst;
-    const float other = lastDelayed[(size_t) (1 - channel)];
-    line.pushSample (0, saturate ((takesInput ? xin : 0.0f) + fb * other));
-    lastDelayed[(size_t) channel] = delayed;
-    return delayed;
+    // The side the echoes start on takes the input; each side is fed the other's last echo: the
+    // left line the right's of the frame before, the right line the left's of the same frame.
+    if (readsAhead && span.numChannels == 2 && span.firstChannel == 0)
+    {
+        float* left = span.wet[0];
+        float* right = span.wet[1];
+        delayLine[0].readAhead (taps, left, span.count);
+        delayLine[1].readAhead (taps, right, span.count);
+        for (int k = 0; k < span.count; ++k)
+        {
+            const float other = k > 0 ? right[k - 1] : lastDelayed[1];
+            stored[k] = saturate ((setting.rightFirst ? 0.0f : span.xin[0][k]) + feedback[k] * other);
+        }
+        delayLine[0].writeAhead (stored, span.count);
+        for (int k = 0; k < span.count; ++k)
+            stored[k] = saturate ((setting.rightFirst ? span.xin[1][k] : 0.0f) + feedback[k] * left[k]);
+        delayLine[1].writeAhead (stored, span.count);
+        lastDelayed = { left[span.count - 1], right[span.count - 1] };
+        return;
+    }
+    for (int k = 0; k < span.count; ++k)
+        for (int c = 0; c < span.numChannels; ++c)
+        {
+            const int channel = span.firstChannel + c;
+            auto& line = delayLine[(size_t) channel];
+            const float delayed = line.read (taps[k]);
+            const bool takesInput = (channel == 0) != setting.rightFirst;
+            const float other = lastDelayed[(size_t) (1 - channel)];
+            line.write (saturate ((takesInput ? span.xin[c][k] : 0.0f) + feedback[k] * other));
+            line.advance();
+            lastDelayed[(size_t) channel] = delayed;
+            span.wet[c][k] = delayed;
+        }
 }
 
 void DelayModule::process (const ModuleRun& run) noexcept
 {
-    const Knob timeKnob = frame.knob (timeSlot), feedbackKnob = frame.knob (feedbackSlot);
+    Setting setting { frame.knob (timeSlot), frame.knob (feedbackSlot), false, false };
     // With one channel prepared there is no other side to bounce to: ping-pong feeds back plainly.
-    const bool pingPong = frame.load (pingPongSlot) > 0.5f && numChannels > 1;
-    const bool rightFirst = frame.load (directionSlot) > 0.5f;
+    setting.pingPong = frame.load (pingPongSlot) > 0.5f && numChannels > 1;
+    setting.rightFirst = frame.load (directionSlot) > 0.5f;
 
-    frame.processRun<MixLaw::addedWet> (run.limitChannels (2), timeKnob.sweeps || feedbackKnob.sweeps,
-                                        [&] (float xin, int channel, int, float p) noexcept
-                                        { return echo (xin, channel, { timeKnob.at (p), feedbackKnob.at (p), pingPong, rightFirst }); });
+    frame.processRunInSpans<MixLaw::addedWet> (run.limitChannels (2), setting.time.sweeps || setting.feedback.sweeps,
+                                               [this, &setting] (const EffectSpan& span) noexcept { echoSpan (span, setting); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include "LinearDelayLine.h"
 #include "ModuleFrame.h"
 
 // Feedback echo of 10 to 2000 ms with tanh saturation in the loop. In ping-pong the two lines
@@ -20,16 +21,11 @@ public:
     float msToSamples (float ms) const noexcept { return std::max (ms / 1000.0f * frame.sampleRate, 1.0f); }
 
 private:
-    using Line = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>;
+    struct Setting { Knob time, feedback; bool pingPong, rightFirst; };
 
-    struct Setting { float timeMs, feedback; bool pingPong, rightFirst; };
-
-    float echo (float xin, int channel, const Setting& setting) noexcept;
-    void setDelay (Line& line, float& current, float samples) noexcept;
+    void echoSpan (const EffectSpan& span, const Setting& setting) noexcept;
 
     int numChannels = 0;
-    std::array<Line, 2> delayLine;
+    std::array<LinearDelayLine, 2> delayLine;
     std::array<float, 2> lastDelayed {};
-    std::array<float, 2> lineDelay { -1.0f, -1.0f };
-    float lastTimeMs = -1.0f, delaySamples = 1.0f;
 };

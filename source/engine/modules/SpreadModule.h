@@ -2,6 +2,7 @@
 
 #include <array>
 #include "BiquadStage.h"
+#include "LinearDelayLine.h"
 #include "ModuleFrame.h"
 
 // Stereo spread: the mid of the channels' latest inputs, high-passed at 10 Hz and delayed by 2 to
@@ -20,12 +21,16 @@ public:
     float getCurrentDelay() const noexcept { return delaySamples; }
 
 private:
-    float processSample (float xin, int channel, float outGain) noexcept;
+    // The most calls (frames times channels) worked out together.
+    static constexpr int maxCalls = 128;
+
+    float delayFromWidth (float width) const noexcept;
     void setDelayFromWidth (float width) noexcept;
 
     int numChannels = 2;
     juce::SmoothedValue<float> widthSmoother, mixSmoother;
-    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> delayLine;
+    LinearDelayLine delayLine;
+    LinearDelayLine::Tap delayTap;
     BiquadStage midHighPass;
     std::array<float, 2> latestInput {};
     std::array<int, 2> inputSeen {};
