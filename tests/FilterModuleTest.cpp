@@ -260,12 +260,13 @@ TEST (FilterModule, DesignsAreJucesArrayDesigns)
 // steps give taken one call at a time: both channels' calls step the shared smoothers, a move
 // past 0.1 Hz or 0.001 in Q (or a new Slope) redesigns both cascades, each channel runs its
 // own cascade and the clipper follows. Also where the frequency sweeps past the design ceiling,
-// so that moves of the glide leave the designed frequency where it was.
+// so that moves of the glide leave the designed frequency where it was, and where it sweeps so
+// slowly that only every few calls redesign.
 TEST (FilterModule, SweepingStereoRunsFollowTheFilterStepByStep)
 {
     struct Case { double rate; float freq, freqTwin, q, qTwin; };
     for (const Case c : { Case { 48000.0, 3797.57f, 463.66f, 2.6f, 0.4f }, Case { 44100.0, 16000.0f, 20000.0f, 0.707f, 0.707f },
-                          Case { 48000.0, 60.0f, 20.0f, 5.0f, 1.5f } })
+                          Case { 48000.0, 60.0f, 20.0f, 5.0f, 1.5f }, Case { 48000.0, 300.0f, 270.0f, 5.0f, 5.0f } })
     for (const bool lowPass : { true, false })
     {
         Filter filter (lowPass, c.rate, c.freq, c.q, 3, c.freqTwin);
