@@ -2,6 +2,7 @@
 #include "ModuleRunner.h"
 #include "ModuleSignals.h"
 #include "engine/modules/ExciterModule.h"
+#include "engine/modules/FastTanh.h"
 
 using namespace ModuleSignals;
 
@@ -64,4 +65,85 @@ TEST (ExciterModule, TinyRangeDifferencesSweep)
     setKnob (exciter.frame, ParamIndex::exciterFreq, 5000.0f, 5000.0f);
     setKnob (exciter.frame, ParamIndex::exciterMix, 100.0f, 100.0005f);
     EXPECT_TRUE (exciter.frame.knob (exciter.frame.mixSlot()).sweeps);
+}
+
+// While Mix sweeps and Freq sweeps, steps or holds, runs of one, two and three channels give,
+// bit for bit, what the exciter's law gives one sample of one channel at a time: a channel's
+// high-pass is designed anew (JUCE's high-pass at Q 0.7) whenever the frequency differs from the
+// one it was last designed for, and samples whose mix is off leave the filter as it was. A mono
+// run between stereo ones leaves the channels' designs apart.
+TEST (ExciterModule, SweepingRunsFollowTheLawSampleBySample)
+{
+    for (const double rate : { 48000.0, 44100.0 })
+    {
+        constexpr int numChannels = 3, sliceLength = 900;
+        ExciterModule exciter;
+        setKnob (exciter.frame, ParamIndex::exciterMix, -20.0f, 100.0f);
+        exciter.prepare (spec (rate, numChannels));
+
+        std::array<BiquadStage, numChannels> stages;
+        std::array<float, numChannels> designedFor;
+        auto design = [&] (int c, float f)
+        {
+            const float limited = juce::jlimit (1000.0f, 20000.0f, f);
+            stages[(size_t) c].setSecondOrder (juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (rate, std::min (limited, (float) (0.45 * rate)), 0.7f));
+            designedFor[(size_t) c] = f;
+        };
+        for (int c = 0; c < numChannels; ++c)
+            design (c, 2500.0f);
+        const float drive = 2.0f * std::pow (10.0f, 0.8f);
+
+        // Runs as the engine cuts them, with the channels it hands over, and Freq with its twin.
+        struct Run { int channels, length; float freq, twin; };
+        const Run runs[] = { { 2, 300, 2500.0f, 21000.0f }, { 2, 77, 2500.0f, 21000.0f }, { 1, 130, 2500.0f, 21000.0f },
+                             { 2, 201, 2500.0f, 21000.0f }, { 1, 100, 7000.0f, 7000.0f }, { 2, 200, 7000.0f, 7000.0f },
+                             { 3, 90, 7000.0f, 3000.0f }, { 2, 512, 7000.0f, 3000.0f }, { 1, 45, 9000.0f, 9000.0f },
+                             { 3, 300, 9000.0f, 9000.0f }, { 2, 600, 1200.0f, 19000.0f } };
+        juce::Random random (11);
+        int position = 0;
+        for (const auto& r : runs)
+        {
+            setKnob (exciter.frame, ParamIndex::exciterFreq, r.freq, r.twin);
+            std::vector<std::vector<float>> signal ((size_t) r.channels, std::vector<float> ((size_t) r.length));
+            for (auto& channel : signal)
+                for (auto& x : channel)
+                    x = 0.9f * (random.nextFloat() - 0.5f);
+            auto expected = signal;
+
+            for (int first = 0; first < r.length;)
+            {
+                const int n = std::min (r.length - first, sliceLength - position);
+                std::vector<float*> channels;
+                for (auto& channel : signal)
+                    channels.push_back (channel.data() + first);
+                ModuleRun run;
+                run.channels = channels.data();
+                run.numChannels = r.channels;
+                run.numSamples = n;
+                run.start = { position, sliceLength, position, sliceLength };
+                exciter.process (run);
+
+                for (int i = 0; i < n; ++i)
+                {
+                    const float p = (float) (position + i) / (float) sliceLength;
+                    const float f = r.freq + (r.twin - r.freq) * p, m = -20.0f + 120.0f * p;
+                    if (std::abs (m) < 0.001f)
+                        continue;
+                    for (int c = 0; c < r.channels; ++c)
+                    {
+                        if (f != designedFor[(size_t) c])
+                            design (c, f);
+                        float& x = expected[(size_t) c][(size_t) (first + i)];
+                        x = mixLaw<MixLaw::addedWet> (x, x, 0.5f * fastTanh (drive * stages[(size_t) c].processSample (x)), m / 100.0f, 1.0f);
+                    }
+                }
+                first += n;
+                position = (position + n) % sliceLength;
+            }
+            for (int c = 0; c < r.channels; ++c)
+                for (int i = 0; i < r.length; ++i)
+                    ASSERT_EQ (signal[(size_t) c][(size_t) i], expected[(size_t) c][(size_t) i])
+                        << rate << " Hz, run of " << r.channels << " channels, channel " << c << " sample " << i;
+        }
+    }
 }

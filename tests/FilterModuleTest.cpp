@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cstring>
 #include "AllocationCounter.h"
 #include "ModuleSignals.h"
 #include "engine/modules/HipassModule.h"
@@ -224,16 +225,52 @@ TEST (FilterModule, ChannelsUseTheirOwnCascades)
     EXPECT_NE (filter.run (0.0f, 0, 1, 2), 0.0f);
 }
 
+// A cascade's design, bit for bit, is JUCE's array designs stage by stage: the resonant stage
+// at the Q asked for, further second-order stages at Q 0.707, the first-order stage of an odd
+// slope, all-pass stages on the rest.
+TEST (FilterModule, DesignsAreJucesArrayDesigns)
+{
+    using Array = juce::dsp::IIR::ArrayCoefficients<float>;
+    const double rate = 44100.0;
+    for (const bool lowPass : { true, false })
+        for (int slope = 0; slope <= 4; ++slope)
+            for (const auto& [f, q] : { std::pair { 20.0f, 0.1f }, std::pair { 733.3f, 0.707f }, std::pair { 5021.7f, 17.9f }, std::pair { 19845.0f, 2.2f } })
+            {
+                Filter filter (lowPass, rate, 1000.0f, 0.707f, slope);
+                ResonantPassFilter::Cascade cascade;
+                filter.filter().designCascade (cascade, f, q, slope);
+
+                const int secondOrderStages = slope == 4 ? 4 : (slope >= 2 ? 2 : 1);
+                const int firstOrderStage = slope == 1 ? 1 : (slope == 3 ? 2 : -1);
+                for (int i = 0; i < 4; ++i)
+                {
+                    const auto expected = i < secondOrderStages
+                        ? BiquadStage::normalise (lowPass ? Array::makeLowPass (rate, f, i == 0 ? q : 0.707f) : Array::makeHighPass (rate, f, i == 0 ? q : 0.707f))
+                        : (i == firstOrderStage ? BiquadStage::normalise (lowPass ? Array::makeFirstOrderLowPass (rate, f) : Array::makeFirstOrderHighPass (rate, f))
+                                                : BiquadStage::normalise (Array::makeAllPass (rate, f)));
+                    const auto& actual = cascade[(size_t) i].getCoefficients();
+                    EXPECT_EQ (std::memcmp (actual.data(), expected.data(), sizeof (expected)), 0)
+                        << (lowPass ? "low" : "high") << " slope " << slope << " f " << f << " q " << q << " stage " << i;
+                    EXPECT_EQ (cascade[(size_t) i].getDesignedOrder(), i == firstOrderStage ? 1 : 2);
+                }
+            }
+}
+
 // While Freq and Q sweep and Slope changes, stereo runs give, bit for bit, what the filter's
 // steps give taken one call at a time: both channels' calls step the shared smoothers, a move
 // past 0.1 Hz or 0.001 in Q (or a new Slope) redesigns both cascades, each channel runs its
-// own cascade and the clipper follows.
+// own cascade and the clipper follows. Also where the frequency sweeps past the design ceiling,
+// so that moves of the glide leave the designed frequency where it was, and where it sweeps so
+// slowly that only every few calls redesign.
 TEST (FilterModule, SweepingStereoRunsFollowTheFilterStepByStep)
 {
+    struct Case { double rate; float freq, freqTwin, q, qTwin; };
+    for (const Case c : { Case { 48000.0, 3797.57f, 463.66f, 2.6f, 0.4f }, Case { 44100.0, 16000.0f, 20000.0f, 0.707f, 0.707f },
+                          Case { 48000.0, 60.0f, 20.0f, 5.0f, 1.5f }, Case { 48000.0, 300.0f, 270.0f, 5.0f, 5.0f } })
     for (const bool lowPass : { true, false })
     {
-        Filter filter (lowPass, 48000.0, 3797.57f, 2.6f, 3, 463.66f);
-        setKnob (filter.frame(), lowPass ? ParamIndex::lopassQ : ParamIndex::hipassQ, 2.6f, 0.4f);
+        Filter filter (lowPass, c.rate, c.freq, c.q, 3, c.freqTwin);
+        setKnob (filter.frame(), lowPass ? ParamIndex::lopassQ : ParamIndex::hipassQ, c.q, c.qTwin);
         filter.filter().reset (filter.frame());
 
         // The steps by hand, with the filter's own designs.
@@ -241,8 +278,8 @@ TEST (FilterModule, SweepingStereoRunsFollowTheFilterStepByStep)
         std::array<ResonantPassFilter::Cascade, 2> cascades;
         juce::SmoothedValue<float> freqSmoother, qSmoother;
         for (auto* s : { &freqSmoother, &qSmoother })
-            s->reset (48000.0, 0.01);
-        float lastFreq = 3797.57f, lastQ = 2.6f;
+            s->reset (c.rate, 0.01);
+        float lastFreq = c.freq, lastQ = c.q;
         int lastSlope = 3;
         freqSmoother.setCurrentAndTargetValue (lastFreq);
         qSmoother.setCurrentAndTargetValue (lastQ);
@@ -289,8 +326,8 @@ TEST (FilterModule, SweepingStereoRunsFollowTheFilterStepByStep)
             for (int i = 0; i < blockSize; ++i)
             {
                 const float p = (float) ((block * blockSize + i) % sliceLength) / (float) sliceLength;
-                const float f = getModulatedValue (3797.57f, 463.66f, p), q = getModulatedValue (2.6f, 0.4f, p);
-                for (int c = 0; c < 2; ++c)
+                const float f = getModulatedValue (c.freq, c.freqTwin, p), q = getModulatedValue (c.q, c.qTwin, p);
+                for (int ch = 0; ch < 2; ++ch)
                 {
                     const float fs = nextSmoothed (freqSmoother, f), qs = nextSmoothed (qSmoother, q);
                     if (std::abs (fs - lastFreq) > 0.1f || std::abs (qs - lastQ) > 0.001f || slope != lastSlope)
@@ -300,16 +337,16 @@ TEST (FilterModule, SweepingStereoRunsFollowTheFilterStepByStep)
                         lastQ = qs;
                         lastSlope = slope;
                     }
-                    float& x = expected[c][(size_t) i];
-                    for (auto& stage : cascades[(size_t) c])
+                    float& x = expected[ch][(size_t) i];
+                    for (auto& stage : cascades[(size_t) ch])
                         x = stage.processSample (x);
                     x = ResonantPassFilter::softClip (x);
                 }
             }
             for (int i = 0; i < blockSize; ++i)
             {
-                ASSERT_EQ (left[(size_t) i], expected[0][(size_t) i]) << (lowPass ? "low" : "high") << " block " << block << " sample " << i;
-                ASSERT_EQ (right[(size_t) i], expected[1][(size_t) i]) << (lowPass ? "low" : "high") << " block " << block << " sample " << i;
+                ASSERT_EQ (left[(size_t) i], expected[0][(size_t) i]) << (lowPass ? "low " : "high ") << c.freq << " block " << block << " sample " << i;
+                ASSERT_EQ (right[(size_t) i], expected[1][(size_t) i]) << (lowPass ? "low " : "high ") << c.freq << " block " << block << " sample " << i;
             }
         }
     }

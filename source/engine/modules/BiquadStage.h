@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <juce_dsp/juce_dsp.h>
 
@@ -29,8 +30,16 @@ public:
     // A design normalised by a0 as JUCE's coefficient storage normalises it (a zero a0 gives
     // zeros), and such a design written as one of the given order: what setSecondOrder and
     // setFirstOrder do in two steps, for a caller that keeps designs of its own.
-    static Normalised normalise (const SecondOrder& design) noexcept;
-    static Normalised normalise (const FirstOrder& design) noexcept;
+    static Normalised normalise (const SecondOrder& design) noexcept
+    {
+        const float a0 = design[3];
+        const float a0Inverse = a0 != 0.0f ? 1.0f / a0 : 0.0f;
+        return { design[0] * a0Inverse, design[1] * a0Inverse, design[2] * a0Inverse, design[4] * a0Inverse, design[5] * a0Inverse };
+    }
+    static Normalised normalise (const FirstOrder& design) noexcept
+    {
+        return normalise (SecondOrder { design[0], design[1], 0.0f, design[2], design[3], 0.0f });
+    }
     void setNormalised (const Normalised& coefficients, int order) noexcept;
 
     int getDesignedOrder() const noexcept { return designedOrder; }
@@ -71,6 +80,62 @@ public:
         for (size_t i = 0; i < numStages; ++i)
             for (size_t j = 0; j < 2; ++j)
                 cascade[i].state[j] = s[i][j];
+    }
+
+    // Up to `capacity` designs of a cascade of numStages stages, side by side: rows[stage][i][d]
+    // is coefficient i of design d's stage (b0, b1, b2, a1, a2 over a0), so a sweep's designs are
+    // worked out in loops over d that vectorise.
+    template <size_t numStages, int capacity>
+    struct DesignTable
+    {
+        float rows[numStages][5][(size_t) capacity];
+
+        Normalised get (size_t stage, int d) const noexcept
+        {
+            return { rows[stage][0][d], rows[stage][1][d], rows[stage][2][d], rows[stage][3][d], rows[stage][4][d] };
+        }
+
+        void set (size_t stage, int d, const Normalised& coefficients) noexcept
+        {
+            for (size_t i = 0; i < 5; ++i)
+                rows[stage][i][d] = coefficients[i];
+        }
+
+        // Designs from..to-1 of a stage: make (d) normalised, make giving a SecondOrder or a
+        // FirstOrder design.
+        template <typename Make>
+        void design (size_t stage, int from, int to, Make&& make) noexcept
+        {
+            for (int d = from; d < to; ++d)
+            {
+                const Normalised n = normalise (make (d));
+                for (size_t i = 0; i < 5; ++i)
+                    rows[stage][i][d] = n[i];
+            }
+        }
+
+        // Designs from..to-1 of one stage copied to another.
+        void copy (size_t fromStage, size_t toStage, int from, int to) noexcept
+        {
+            for (size_t i = 0; i < 5; ++i)
+                std::copy (rows[fromStage][i] + from, rows[fromStage][i] + to, rows[toStage][i] + from);
+        }
+    };
+
+    // One or two channels, each through its own cascade, whose design moves from sample to sample
+    // as a sweep redesigns it: channel ch's sample k runs with design which[ch][k * stride] of the
+    // table in place of the stages' own coefficients, with processSample's arithmetic. Both
+    // channels go through one loop, so their recurrences overlap; the states stay in registers.
+    // Two channels need two distinct cascades.
+    template <size_t numStages, int capacity>
+    static void processSweptCascades (std::array<BiquadStage, numStages>* const* cascades, int numChannels, const float* const* in,
+                                      float* const* out, int count, const DesignTable<numStages, capacity>& designs,
+                                      const int* const* which, int stride) noexcept
+    {
+        if (numChannels == 2)
+            sweptCascades<2> (cascades, in, out, count, designs, which, stride);
+        else if (numChannels == 1)
+            sweptCascades<1> (cascades, in, out, count, designs, which, stride);
     }
 
     // One or two channels through cascades whose stages hold equal designs stage for stage (two
@@ -130,6 +195,39 @@ public:
     }
 
 private:
+    template <int numChannels, size_t numStages, int capacity>
+    static void sweptCascades (std::array<BiquadStage, numStages>* const* cascades, const float* const* in, float* const* out,
+                               int count, const DesignTable<numStages, capacity>& designs, const int* const* which,
+                               int stride) noexcept
+    {
+        float s[(size_t) numChannels][numStages][2];
+        for (int ch = 0; ch < numChannels; ++ch)
+            for (size_t i = 0; i < numStages; ++i)
+                for (size_t j = 0; j < 2; ++j)
+                    s[ch][i][j] = (*cascades[ch])[i].state[j];
+        const auto& r = designs.rows;
+        for (int k = 0; k < count; ++k)
+        {
+            for (int ch = 0; ch < numChannels; ++ch)
+            {
+                const int d = which[ch][k * stride];
+                float x = in[ch][k];
+                for (size_t i = 0; i < numStages; ++i)
+                {
+                    const float y = r[i][0][d] * x + s[ch][i][0];
+                    s[ch][i][0] = (r[i][1][d] * x) - (r[i][3][d] * y) + s[ch][i][1];
+                    s[ch][i][1] = (r[i][2][d] * x) - (r[i][4][d] * y);
+                    x = y;
+                }
+                out[ch][k] = x;
+            }
+        }
+        for (int ch = 0; ch < numChannels; ++ch)
+            for (size_t i = 0; i < numStages; ++i)
+                for (size_t j = 0; j < 2; ++j)
+                    (*cascades[ch])[i].state[j] = s[ch][i][j];
+    }
+
     std::array<float, 5> c { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f }; // b0, b1, b2, a1, a2 over a0
     std::array<float, 2> state {};
     int designedOrder = 2;

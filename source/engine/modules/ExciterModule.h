@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 #include "BiquadStage.h"
 #include "ModuleFrame.h"
@@ -21,7 +22,18 @@ public:
     void updateFilter (int channel, float freq) noexcept;
 
 private:
+    using HighPass = std::array<BiquadStage, 1>;
+    // A design slot for each channel's own design as a span starts, then one for each sample.
+    static constexpr int maxDesigns = EffectSpan::maxChannels + EffectSpan::maxSamples;
+
+    // The effect over a stretch of samples: each channel redesigns wherever the frequency differs
+    // from the one its design was made for, and equal frequencies share one design.
+    void processSpan (const EffectSpan& span, const Knob& freq) noexcept;
+    // tan of the frequency as the design takes it, and the design from that.
+    float prewarpOf (float freq) const noexcept;
+    static BiquadStage::SecondOrder designFromPrewarp (float t) noexcept;
+
     int numChannels = 0;
-    std::vector<BiquadStage> highPass;
+    std::vector<HighPass> highPass;
     std::vector<float> designedFreq;
 };

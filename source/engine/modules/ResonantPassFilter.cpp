@@ -1,4 +1,5 @@
 #include "ResonantPassFilter.h"
+#include "PrewarpedDesigns.h"
 
 namespace
 {
@@ -11,6 +12,7 @@ void ResonantPassFilter::prepare (double rate)
     for (auto& cascade : cascades)
         for (auto& stage : cascade)
             stage.prepare();
+    designed = {};
 
     for (auto* smoother : { &glide.freq, &glide.q })
         smoother->reset (rate, 0.01);
@@ -41,48 +43,6 @@ float ResonantPassFilter::limitFrequency (float freq) const noexcept
     return std::min ({ std::max (freq, 20.0f), 0.45f * sampleRate, 20000.0f });
 }
 
-// JUCE's array designs (low-pass, high-pass, all-pass, first order), written from the one value
-// they all start from, t = tan (pi f / rate), so a cascade computes it once; the arithmetic is
-// JUCE's own, step for step.
-float ResonantPassFilter::prewarp (float freq) const noexcept
-{
-    return std::tan (juce::MathConstants<float>::pi * freq / sampleRate);
-}
-
-BiquadStage::SecondOrder ResonantPassFilter::pass (float t, float q) const noexcept
-{
-    const float invQ = 1 / q;
-    if (type == Type::lowPass)
-    {
-        const float n = 1 / t;
-        const float nSquared = n * n;
-        const float c1 = 1 / (1 + invQ * n + nSquared);
-        return { c1, c1 * 2, c1, 1, c1 * 2 * (1 - nSquared), c1 * (1 - invQ * n + nSquared) };
-    }
-    const float n = t;
-    const float nSquared = n * n;
-    const float c1 = 1 / (1 + invQ * n + nSquared);
-    return { c1, c1 * -2, c1, 1, c1 * 2 * (nSquared - 1), c1 * (1 - invQ * n + nSquared) };
-}
-
-BiquadStage::SecondOrder ResonantPassFilter::allPass (float t) noexcept
-{
-    const float n = 1 / t;
-    const float nSquared = n * n;
-    const float invQ = 1 / (juce::MathConstants<float>::sqrt2 * 0.5f);
-    const float c1 = 1 / (1 + invQ * n + nSquared);
-    const float b0 = c1 * (1 - n * invQ + nSquared);
-    const float b1 = c1 * 2 * (1 - nSquared);
-    return { b0, b1, 1, 1, b1, b0 };
-}
-
-BiquadStage::FirstOrder ResonantPassFilter::firstOrderPass (float t) const noexcept
-{
-    const float n = t;
-    return type == Type::lowPass ? BiquadStage::FirstOrder { n, n, n + 1, n - 1 }
-                                 : BiquadStage::FirstOrder { 1, -1, n + 1, n - 1 };
-}
-
 void ResonantPassFilter::updateCoefficients (float freq, float q, int slope) noexcept
 {
     if (! (sampleRate > 0.0f))
@@ -90,7 +50,8 @@ void ResonantPassFilter::updateCoefficients (float freq, float q, int slope) noe
 
     // Both cascades get the same design, worked out once.
     const int s = juce::jlimit (0, 4, slope);
-    const auto design = designFor (limitFrequency (freq), limitQ (q), s);
+    designed = { limitFrequency (freq), limitQ (q), s };
+    const auto design = designFor (designed.freq, designed.q, s);
     for (auto& cascade : cascades)
         writeDesign (cascade, design, s);
 }
@@ -108,29 +69,59 @@ int firstOrderStageOf (int slope) noexcept { return slope == 1 ? 1 : (slope == 3
 
 ResonantPassFilter::Design ResonantPassFilter::designFor (float f, float q, int slope) const noexcept
 {
-    // Stages the slope does not claim stay all-pass: flat magnitude, shifted phase. Each
-    // distinct design is computed once.
+    DesignTable<1> one;
+    designInto (one, &f, &q, 0, 1, slope);
+    Design design;
+    for (size_t i = 0; i < design.size(); ++i)
+        design[i] = one.get (i, 0);
+    return design;
+}
+
+template <int capacity>
+void ResonantPassFilter::designInto (DesignTable<capacity>& designs, const float* freqs, const float* qs, int from, int to,
+                                     int slope) const noexcept
+{
+    // The library's tan one frequency at a time; the rest stage by stage over all the designs.
+    float t[(size_t) capacity];
+    for (int d = from; d < to; ++d)
+        t[d] = PrewarpedDesigns::prewarp (freqs[d], sampleRate);
+
+    // Stages the slope does not claim stay all-pass: flat magnitude, shifted phase. Stages that
+    // share a design take a copy of it.
     const int secondOrderStages = slope == 4 ? 4 : (slope >= 2 ? 2 : 1);
     const int firstOrderStage = firstOrderStageOf (slope);
-    const float t = prewarp (f);
-    const auto resonant = BiquadStage::normalise (pass (t, q));
-    const auto plain = secondOrderStages > 1 ? (q == fixedQ ? resonant : BiquadStage::normalise (pass (t, fixedQ))) : resonant;
-    const auto flat = slope != 4 ? BiquadStage::normalise (allPass (t)) : BiquadStage::Normalised {};
-
-    Design design;
-    for (int i = 0; i < (int) design.size(); ++i)
+    designPasses (designs, 0, t, [qs] (int d) { return qs[d]; }, from, to);
+    if (secondOrderStages > 1)
+        designPasses (designs, 1, t, [] (int) { return fixedQ; }, from, to);
+    for (int i = 2; i < secondOrderStages; ++i)
+        designs.copy (1, (size_t) i, from, to);
+    if (firstOrderStage >= 0)
     {
-        auto& stage = design[(size_t) i];
-        if (i == 0)
-            stage = resonant;
-        else if (i < secondOrderStages)
-            stage = plain;
-        else if (i == firstOrderStage)
-            stage = BiquadStage::normalise (firstOrderPass (t));
+        if (type == Type::lowPass)
+            designs.design ((size_t) firstOrderStage, from, to, [&t] (int d) { return PrewarpedDesigns::firstOrderLowPass (t[d]); });
         else
-            stage = flat;
+            designs.design ((size_t) firstOrderStage, from, to, [&t] (int d) { return PrewarpedDesigns::firstOrderHighPass (t[d]); });
     }
-    return design;
+    int flat = -1;
+    for (int i = secondOrderStages; i < 4; ++i)
+    {
+        if (i == firstOrderStage)
+            continue;
+        if (flat < 0)
+            designs.design ((size_t) i, from, to, [&t] (int d) { return PrewarpedDesigns::allPass (t[d]); });
+        else
+            designs.copy ((size_t) flat, (size_t) i, from, to);
+        flat = i;
+    }
+}
+
+template <int capacity, typename QOf>
+void ResonantPassFilter::designPasses (DesignTable<capacity>& designs, size_t stage, const float* t, QOf&& qOf, int from, int to) const noexcept
+{
+    if (type == Type::lowPass)
+        designs.design (stage, from, to, [&] (int d) { return PrewarpedDesigns::lowPass (t[d], qOf (d)); });
+    else
+        designs.design (stage, from, to, [&] (int d) { return PrewarpedDesigns::highPass (t[d], qOf (d)); });
 }
 
 void ResonantPassFilter::writeDesign (Cascade& cascade, const Design& design, int slope) noexcept
@@ -204,39 +195,58 @@ void ResonantPassFilter::processSweep (const EffectSpan& span, const Knob& freq,
     }
 
     // The smoothers and the designs follow the knobs alone, so they go first, call by call in a
-    // per-sample chain's order (every channel's call steps the shared smoothers), keeping each
-    // design once, in a local glide where the stores of the designs cannot reach it. Both
-    // cascades always hold the same design; each channel then runs through its own with the
-    // design its calls saw. Only a Slope change alters a stage's order, and it redesigns on
-    // the first call: writing the last design before any sample runs clears those stages then.
-    constexpr int maxCalls = EffectSpan::maxSamples * EffectSpan::maxChannels;
-    Design designs[maxCalls + 1];
+    // per-sample chain's order (every channel's call steps the shared smoothers), in a local
+    // glide where the stores of the designs cannot reach it. A design is due where the glide
+    // moved, unless the limits leave its inputs bit for bit as they were; the due designs are
+    // then worked out side by side. Both cascades always hold the same design; each channel
+    // then runs through its own with the design its calls saw. Only a Slope change alters a
+    // stage's order, and it redesigns on the first call: writing the last design before any
+    // sample runs clears those stages then.
+    DesignTable<maxCalls + 1> designs;
+    float freqs[maxCalls + 1], qs[maxCalls + 1];
     int which[maxCalls];
     int latest = 0;
-    for (size_t i = 0; i < designs[0].size(); ++i)
-        designs[0][i] = cascades[0][i].getCoefficients();
+    for (size_t i = 0; i < cascades[0].size(); ++i)
+        designs.set (i, 0, cascades[0][i].getCoefficients());
 
     const int designedSlope = juce::jlimit (0, 4, slope);
     Glide g = glide;
+    DesignInputs last = designed;
     for (int k = 0, call = 0; k < span.count; ++k)
     {
         const float f = freq.at (span.progress[k]), qk = q.at (span.progress[k]);
         for (int c = 0; c < span.numChannels; ++c, ++call)
         {
             if (g.step (f, qk, slope))
-                designs[++latest] = designFor (limitFrequency (g.lastFrequency), limitQ (g.lastQ), designedSlope);
+            {
+                const DesignInputs inputs { limitFrequency (g.lastFrequency), limitQ (g.lastQ), designedSlope };
+                if (! inputs.sameAs (last))
+                {
+                    last = inputs;
+                    ++latest;
+                    freqs[latest] = inputs.freq;
+                    qs[latest] = inputs.q;
+                }
+            }
             which[call] = latest;
         }
     }
     glide = g;
 
     if (latest > 0)
+    {
+        designed = last;
+        designInto (designs, freqs, qs, 1, latest + 1, designedSlope);
+        Design design;
+        for (size_t i = 0; i < design.size(); ++i)
+            design[i] = designs.get (i, latest);
         for (auto& cascade : cascades)
-            writeDesign (cascade, designs[latest], designedSlope);
+            writeDesign (cascade, design, designedSlope);
+    }
 
     const auto rows = span.rows (cascades, [] (int channel) { return channel & 1; });
-    for (int c = 0; c < span.numChannels; ++c)
-        BiquadStage::processSweptCascade (*rows[(size_t) c], span.xin[c], span.wet[c], span.count, designs, which + c, span.numChannels);
+    const int* whichOf[EffectSpan::maxChannels] = { which, which + 1 };
+    BiquadStage::processSweptCascades (rows.data(), span.numChannels, span.xin, span.wet, span.count, designs, whichOf, span.numChannels);
 }
 
 void ResonantPassFilter::process (ModuleFrame& frame, const ModuleRun& run) noexcept

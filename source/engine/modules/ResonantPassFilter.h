@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstring>
+#include <limits>
 #include "BiquadStage.h"
 #include "ModuleFrame.h"
 
@@ -44,6 +46,25 @@ public:
     static float limitQ (float q) noexcept { return juce::jlimit (0.1f, 18.0f, q); }
 
 private:
+    // Room for one design per call of a span, and the design the cascades hold when it starts.
+    static constexpr int maxCalls = EffectSpan::maxSamples * EffectSpan::maxChannels;
+    template <int capacity>
+    using DesignTable = BiquadStage::DesignTable<4, capacity>;
+
+    // What the cascades' design was worked out from: frequency and Q as limited, and the slope.
+    struct DesignInputs
+    {
+        float freq = std::numeric_limits<float>::quiet_NaN(), q = std::numeric_limits<float>::quiet_NaN();
+        int slope = -1;
+
+        // Bit for bit: then the design would come out the same again.
+        bool sameAs (const DesignInputs& other) const noexcept
+        {
+            return slope == other.slope && sameBits (freq, other.freq) && sameBits (q, other.q);
+        }
+        static bool sameBits (float a, float b) noexcept { return std::memcmp (&a, &b, sizeof (float)) == 0; }
+    };
+
     // The Freq and Q smoothers, shared by both channels, and the values last designed for.
     struct Glide
     {
@@ -63,6 +84,11 @@ private:
     // The design of a cascade for a frequency and Q already limited, and a slope of 0..4; and
     // that design written into a cascade's stages.
     Design designFor (float freq, float q, int slope) const noexcept;
+    // The same for designs from..to-1 of a table, from their frequencies and Qs.
+    template <int capacity>
+    void designInto (DesignTable<capacity>& designs, const float* freqs, const float* qs, int from, int to, int slope) const noexcept;
+    template <int capacity, typename QOf>
+    void designPasses (DesignTable<capacity>& designs, size_t stage, const float* t, QOf&& qOf, int from, int to) const noexcept;
     static void writeDesign (Cascade& cascade, const Design& design, int slope) noexcept;
     // x through the channel's cascade, before the clipper.
     float runCascade (float x, int channel) noexcept;
@@ -71,14 +97,10 @@ private:
     // The same while the smoothers move, so the design may change at every call.
     void processSweep (const EffectSpan& span, const Knob& freq, const Knob& q, int slope) noexcept;
 
-    float prewarp (float freq) const noexcept;
-    BiquadStage::SecondOrder pass (float t, float q) const noexcept;
-    static BiquadStage::SecondOrder allPass (float t) noexcept;
-    BiquadStage::FirstOrder firstOrderPass (float t) const noexcept;
-
     Type type;
     KnobSlots slots;
     float sampleRate = 0.0f;
     std::array<Cascade, 2> cascades;
     Glide glide;
+    DesignInputs designed;
 };
