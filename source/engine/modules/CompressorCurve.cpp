@@ -43,11 +43,14 @@ float CompressorCurve::staticGain (float a) const noexcept
 void CompressorCurveDeriver::searchRemembering (const float* t, const float* u, const float* span,
                                                 const float* inverseRatio, float* knee, int count) noexcept
 {
-    // Step by step over all searches, so their latencies overlap.
-    float lo[maxCount], hi[maxCount];
+    // Step by step over all searches, so their latencies overlap. Each search also notes the
+    // inverse ratios that would have taken all its decisions as it did.
+    float lo[maxCount], hi[maxCount], lower[maxCount], upper[maxCount];
     std::fill (knee, knee + count, 5.0f);
     std::fill (lo, lo + count, 0.1f);
     std::fill (hi, hi + count, 10000.0f);
+    std::fill (lower, lower + count, -std::numeric_limits<float>::infinity());
+    std::fill (upper, upper + count, std::numeric_limits<float>::infinity());
     for (auto& memo : steps)
         for (int w = 0; w < count; ++w)
         {
@@ -55,11 +58,19 @@ void CompressorCurveDeriver::searchRemembering (const float* t, const float* u, 
             if (! (same (t[w], memo.t) && same (u[w], memo.u) && same (k, memo.k)))
                 memo = { t[w], u[w], k, kneeTest (t[w], u[w], k, std::exp (span[w] * k)) };
             if (inverseRatio[w] > memo.test)
+            {
                 hi[w] = k;
+                lower[w] = std::max (lower[w], memo.test);
+            }
             else
+            {
                 lo[w] = k;
+                upper[w] = std::min (upper[w], memo.test);
+            }
             knee[w] = std::sqrt (hi[w] * lo[w]);
         }
+    if (count > 0)
+        path = { t[count - 1], u[count - 1], lower[count - 1], upper[count - 1], knee[count - 1] };
 }
 
 void CompressorCurveDeriver::searchSideBySide (const float* t, const float* u, const float* span, const float* inverseRatio,
@@ -145,7 +156,13 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
     for (int w = 1; w < numWork; ++w)
         thresholdHolds = thresholdHolds && same (t[w], t[0]) && same (u[w], u[0]);
     if (thresholdHolds)
-        searchRemembering (t, u, span, inverseRatio, knee, numWork);
+        for (int w = 0; w < numWork; ++w)
+        {
+            if (same (t[w], path.t) && same (u[w], path.u) && path.lower < inverseRatio[w] && inverseRatio[w] <= path.upper)
+                knee[w] = path.knee;
+            else
+                searchRemembering (t + w, u + w, span + w, inverseRatio + w, knee + w, 1);
+        }
     else
         searchSideBySide (t, u, span, inverseRatio, knee, numWork);
 

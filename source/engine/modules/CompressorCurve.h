@@ -23,7 +23,8 @@ struct CompressorCurve
 
 // Derives curves from knob values, working out only what a changed knob affects. The knee
 // search remembers each step's last test value: while a threshold stands still, a step whose
-// curvature is the one it tried before keeps that value, so a ratio sweep mostly compares. While
+// curvature is the one it tried before keeps that value, and a ratio that would decide every
+// step as the last search did takes its curvature at once, so a ratio sweep mostly compares. While
 // the threshold sweeps, the searches of a stretch of samples run side by side, and each step
 // settles most decisions from a bracket of the exponential rather than the exponential itself.
 class CompressorCurveDeriver
@@ -62,8 +63,17 @@ private:
         float t = nan, u = nan, k = nan, test = 0.0f;
     };
 
+    // The last search's decisions: every inverse ratio above lower and at most upper takes
+    // them all alike, between the same threshold gain t and knee top gain u, so it ends at the
+    // same knee curvature.
+    struct Path
+    {
+        float t = nan, u = nan, lower = nan, upper = nan, knee = nan;
+    };
+
     Inputs last;
     CompressorCurve lastCurve;
     std::array<KneeStep, kneeSteps> steps;
+    Path path;
     KneeStep kneeTop; // test holds the knee top in dB for t, u and k
 };
