@@ -1,9 +1,9 @@
 // The compressor's curve while its Threshold sweeps: what deriving it costs per sample, against
 // the floor of the same arithmetic, the library calls no exact road can skip while the threshold
-// moves every sample (the knee search's 15 exponentials, the knee top's exponential and
-// logarithm, and the powers of threshold, knee top, line and makeup), called back to back in
-// plain loops so they overlap as well as they can. Times 48,000 a sample's cost is the cost of a
-// second of audio.
+// moves every sample (the knee top's exponential and logarithm, and the powers of threshold,
+// knee top, line and makeup; the knee search settles its steps without the library), called
+// back to back in plain loops so they overlap as well as they can. Times 48,000 a sample's cost
+// is the cost of a second of audio.
 #include <cmath>
 #include <benchmark/benchmark.h>
 #include "engine/modules/CompressorCurve.h"
@@ -50,9 +50,8 @@ void compressorCurveLibraryFloor (benchmark::State& state)
         {
             for (int j = 0; j < span; ++j)
                 x[j] = thresholdAt (first + j) * 0.05f;
-            for (int step = 0; step < 16; ++step)
-                for (int j = 0; j < span; ++j)
-                    out[j] += std::exp (x[j] * (1.0f + 0.01f * (float) step));
+            for (int j = 0; j < span; ++j)
+                out[j] += std::exp (x[j] * 1.01f);
             for (int j = 0; j < span; ++j)
                 out[j] += std::pow (10.0f, x[j]) + std::pow (10.0f, x[j] + 0.1f) + std::pow (10.0f, 0.9f * x[j])
                           + std::pow (0.5f - 0.1f * x[j], 0.6f) + std::log10 (1.0f - x[j]);

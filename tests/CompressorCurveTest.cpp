@@ -58,6 +58,7 @@ TEST (CompressorCurve, DerivedCurvesMatchTheCurveFromScratchOverDenseSweeps)
         { "threshold up at ratio 20", [] (int i, int n, float& a, float& r, float& t) { a = 10.0f; r = 20.0f; t = along (-60.0f, 0.0f, i, n); } },
         { "ratio up", [] (int i, int n, float& a, float& r, float& t) { a = 1.0f; r = along (1.0f, 20.0f, i, n); t = -24.0f; } },
         { "ratio down near 1", [] (int i, int n, float& a, float& r, float& t) { a = 0.1f; r = along (1.5f, 1.0f, i, n); t = -3.0f; } },
+        { "ratio down near 1 at the lowest threshold", [] (int i, int n, float& a, float& r, float& t) { a = 1.0f; r = along (1.2f, 1.0f, i, n); t = -60.0f; } },
         { "attack up", [] (int i, int n, float& a, float& r, float& t) { a = along (0.1f, 100.0f, i, n); r = 4.0f; t = -12.0f; } },
         { "all three", [] (int i, int n, float& a, float& r, float& t) { a = along (100.0f, 0.1f, i, n); r = along (1.0f, 20.0f, i, n); t = along (-40.0f, -1.0f, i, n); } },
         // A knob that holds for stretches between steps, as a host's automation moves it.

@@ -1,6 +1,7 @@
 #include "CompressorCurve.h"
 #include <algorithm>
 #include <cmath>
+#include "ExpBracket.h"
 #include "ModuleFrame.h"
 
 namespace
@@ -11,6 +12,13 @@ float toDecibels (float x) noexcept { return gainToDecibels (x, levelFloor); }
 float fromDecibels (float dB) noexcept { return std::pow (10.0f, dB * 0.05f); }
 
 bool same (float a, float b) noexcept { return a == b; }
+
+// The knee search's test for curvature k between threshold gain t and knee top gain u, given
+// e = exp ((u - t) k).
+forcedinline float kneeTest (float t, float u, float k, float e) noexcept
+{
+    return k * u / (e * (t * k + 1.0f) - 1.0f);
+}
 } // namespace
 
 float CompressorCurve::computeGain (float a) const noexcept
@@ -32,6 +40,76 @@ float CompressorCurve::staticGain (float a) const noexcept
     return a < 0.0001f || a < thresholdGain ? 1.0f : reductionAbove (a);
 }
 
+void CompressorCurveDeriver::searchRemembering (const float* t, const float* u, const float* span,
+                                                const float* inverseRatio, float* knee, int count) noexcept
+{
+    // Step by step over all searches, so their latencies overlap. Each search also notes the
+    // inverse ratios that would have taken all its decisions as it did.
+    float lo[maxCount], hi[maxCount], lower[maxCount], upper[maxCount];
+    std::fill (knee, knee + count, 5.0f);
+    std::fill (lo, lo + count, 0.1f);
+    std::fill (hi, hi + count, 10000.0f);
+    std::fill (lower, lower + count, -std::numeric_limits<float>::infinity());
+    std::fill (upper, upper + count, std::numeric_limits<float>::infinity());
+    for (auto& memo : steps)
+        for (int w = 0; w < count; ++w)
+        {
+            const float k = knee[w];
+            if (! (same (t[w], memo.t) && same (u[w], memo.u) && same (k, memo.k)))
+                memo = { t[w], u[w], k, kneeTest (t[w], u[w], k, std::exp (span[w] * k)) };
+            if (inverseRatio[w] > memo.test)
+            {
+                hi[w] = k;
+                lower[w] = std::max (lower[w], memo.test);
+            }
+            else
+            {
+                lo[w] = k;
+                upper[w] = std::min (upper[w], memo.test);
+            }
+            knee[w] = std::sqrt (hi[w] * lo[w]);
+        }
+    if (count > 0)
+        path = { t[count - 1], u[count - 1], lower[count - 1], upper[count - 1], knee[count - 1] };
+}
+
+void CompressorCurveDeriver::searchSideBySide (const float* t, const float* u, const float* span, const float* inverseRatio,
+                                               float* knee, int count) noexcept
+{
+    // Step by step over all searches. A step's test falls as e = exp (span k) rises, and each
+    // rounding on the way from e to the test keeps that order, so the tests worked out from the
+    // two ends of a bracket of e hold the test worked out from e itself between them: when both
+    // decide alike, e decides so too. A search with a step the bracket leaves open (or with an
+    // exponent outside the bracket's range) is run again with the exponential itself.
+    float lo[maxCount], hi[maxCount];
+    int open[maxCount];
+    std::fill (knee, knee + count, 5.0f);
+    std::fill (lo, lo + count, 0.1f);
+    std::fill (hi, hi + count, 10000.0f);
+    std::fill (open, open + count, 0);
+    for (int step = 0; step < kneeSteps; ++step)
+        for (int w = 0; w < count; ++w)
+        {
+            const float k = knee[w], oldLo = lo[w], oldHi = hi[w];
+            const float x = span[w] * k;
+            const auto e = ExpBracket::of (std::clamp (x, 0.0f, ExpBracket::maxArgument));
+            const bool above = inverseRatio[w] > kneeTest (t[w], u[w], k, e.below);
+            const bool below = ! (inverseRatio[w] > kneeTest (t[w], u[w], k, e.above));
+            open[w] |= (x >= 0.0f) & (x <= ExpBracket::maxArgument) & (above | below) ? 0 : 1;
+            const float h = above ? k : oldHi, l = above ? oldLo : k;
+            hi[w] = h;
+            lo[w] = l;
+            knee[w] = std::sqrt (h * l);
+        }
+    int anyOpen = 0;
+    for (int w = 0; w < count; ++w)
+        anyOpen |= open[w];
+    if (anyOpen != 0)
+        for (int w = 0; w < count; ++w)
+            if (open[w] != 0)
+                searchRemembering (t + w, u + w, span + w, inverseRatio + w, knee + w, 1);
+}
+
 void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attackMs, const float* ratio,
                                      const float* thresholdDb, int count, float rate) noexcept
 {
@@ -44,9 +122,10 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
 
     // Which samples need the knee worked out: those whose ratio, threshold or rate moved. The
     // others keep the curve before them, with the attack's constant worked out when it moved.
+    // The searches' inputs are packed one after another.
     bool moved[maxCount];
     int work[maxCount], numWork = 0;
-    float exponent[maxCount], t[maxCount], u[maxCount], knee[maxCount], lo[maxCount], hi[maxCount];
+    float exponent[maxCount], t[maxCount], u[maxCount], span[maxCount], inverseRatio[maxCount];
     float lastExponent = lastCurve.attackExponent, lastT = lastCurve.thresholdGain, lastU = lastCurve.kneeTopGain;
     for (int j = 0; j < count; ++j)
     {
@@ -59,45 +138,44 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
             lastT = fromDecibels (in.thresholdDb);
             lastU = fromDecibels (CompressorCurve::kneeWidth + in.thresholdDb);
         }
-        t[j] = lastT;
-        u[j] = lastU;
         moved[j] = ! (same (in.ratio, last.ratio) && same (in.thresholdDb, last.thresholdDb) && same (rate, last.rate));
         if (moved[j])
         {
-            knee[numWork] = 5.0f;
-            lo[numWork] = 0.1f;
-            hi[numWork] = 10000.0f;
+            t[numWork] = lastT;
+            u[numWork] = lastU;
+            span[numWork] = lastU - lastT;
+            inverseRatio[numWork] = 1.0f / in.ratio;
             work[numWork++] = j;
         }
         last = in;
     }
 
-    // Geometric bisection for the knee curvature whose slope, in decibels, meets the ratio
-    // line's at the knee's top; step by step over all samples, so their searches overlap.
-    for (auto& memo : steps)
+    // While the threshold holds, the searches mostly try curvatures tried before.
+    float knee[maxCount];
+    bool thresholdHolds = true;
+    for (int w = 1; w < numWork; ++w)
+        thresholdHolds = thresholdHolds && same (t[w], t[0]) && same (u[w], u[0]);
+    if (thresholdHolds)
         for (int w = 0; w < numWork; ++w)
         {
-            const int j = work[w];
-            const float k = knee[w];
-            if (! (same (t[j], memo.t) && same (u[j], memo.u) && same (k, memo.k)))
-                memo = { t[j], u[j], k, k * u[j] / (std::exp ((u[j] - t[j]) * k) * (t[j] * k + 1.0f) - 1.0f) };
-            if (1.0f / ratio[j] > memo.test)
-                hi[w] = k;
+            if (same (t[w], path.t) && same (u[w], path.u) && path.lower < inverseRatio[w] && inverseRatio[w] <= path.upper)
+                knee[w] = path.knee;
             else
-                lo[w] = k;
-            knee[w] = std::sqrt (hi[w] * lo[w]);
+                searchRemembering (t + w, u + w, span + w, inverseRatio + w, knee + w, 1);
         }
+    else
+        searchSideBySide (t, u, span, inverseRatio, knee, numWork);
 
     for (int w = 0; w < numWork; ++w)
     {
         const int j = work[w];
         const float k = knee[w];
-        if (! (same (t[j], kneeTop.t) && same (u[j], kneeTop.u) && same (k, kneeTop.k)))
-            kneeTop = { t[j], u[j], k, toDecibels ((1.0f - std::exp (-(u[j] - t[j]) * k)) / k + t[j]) };
+        if (! (same (t[w], kneeTop.t) && same (u[w], kneeTop.u) && same (k, kneeTop.k)))
+            kneeTop = { t[w], u[w], k, toDecibels ((1.0f - std::exp (-span[w] * k)) / k + t[w]) };
         auto& c = curves[j];
-        c.thresholdGain = t[j];
-        c.kneeTopGain = u[j];
-        c.inverseRatio = 1.0f / ratio[j];
+        c.thresholdGain = t[w];
+        c.kneeTopGain = u[w];
+        c.inverseRatio = inverseRatio[w];
         c.kneeShape = k;
         c.kneeTopDb = kneeTop.test;
         c.lineScale = fromDecibels (c.kneeTopDb - (thresholdDb[j] + CompressorCurve::kneeWidth) * c.inverseRatio);

@@ -21,11 +21,12 @@ struct CompressorCurve
     float reductionAbove (float a) const noexcept;
 };
 
-// Derives curves from knob values, working out only what a changed knob affects. It keeps the
-// last inputs and the knee search's last steps: while a threshold stands still, each step whose
-// curvature is the one it tried before keeps that step's test value, so a ratio sweep mostly
-// compares; while the threshold sweeps, the knee searches of a stretch of samples run side by
-// side, so their exponentials overlap.
+// Derives curves from knob values, working out only what a changed knob affects. The knee
+// search remembers each step's last test value: while a threshold stands still, a step whose
+// curvature is the one it tried before keeps that value, and a ratio that would decide every
+// step as the last search did takes its curvature at once, so a ratio sweep mostly compares. While
+// the threshold sweeps, the searches of a stretch of samples run side by side, and each step
+// settles most decisions from a bracket of the exponential rather than the exponential itself.
 class CompressorCurveDeriver
 {
 public:
@@ -47,6 +48,14 @@ private:
     };
     static constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 
+    // The knee curvatures of count searches for threshold gains t, knee top gains u = t + span
+    // and inverse ratios, each step's test kept for the next search.
+    void searchRemembering (const float* t, const float* u, const float* span, const float* inverseRatio, float* knee,
+                            int count) noexcept;
+    // The same, each step's decision settled from a bracket of the exponential where it can be.
+    void searchSideBySide (const float* t, const float* u, const float* span, const float* inverseRatio, float* knee,
+                           int count) noexcept;
+
     // One step of the knee search as last worked out: its test value for curvature k between
     // threshold gain t and knee top gain u.
     struct KneeStep
@@ -54,8 +63,17 @@ private:
         float t = nan, u = nan, k = nan, test = 0.0f;
     };
 
+    // The last search's decisions: every inverse ratio above lower and at most upper takes
+    // them all alike, between the same threshold gain t and knee top gain u, so it ends at the
+    // same knee curvature.
+    struct Path
+    {
+        float t = nan, u = nan, lower = nan, upper = nan, knee = nan;
+    };
+
     Inputs last;
     CompressorCurve lastCurve;
     std::array<KneeStep, kneeSteps> steps;
+    Path path;
     KneeStep kneeTop; // test holds the knee top in dB for t, u and k
 };
