@@ -31,6 +31,9 @@ public:
     float readShape (int shapeIndex, int pos, int len) const noexcept;
 
 private:
+    // Smoother steps (frames times channels) worked out ahead at a time.
+    static constexpr int maxSteps = 128;
+
     EdgeRamp edgeRamp;
     CachedGain volumeGain;
     juce::SmoothedValue<float> mixSmoother, volSmoother, inputSmoother, outputSmoother;
