@@ -69,6 +69,27 @@ void SidechainModule::setFollowMode (int mode) noexcept
     }
 }
 
+void SidechainModule::stepSmoother (juce::SmoothedValue<float>& smoother, const float* targets, int count, int stepsPerTarget,
+                                    float* values) noexcept
+{
+    const int steps = count * stepsPerTarget;
+    const float target = smoother.getTargetValue();
+    bool still = ! smoother.isSmoothing();
+    for (int k = 0; k < count; ++k)
+        still = still && targets[k] == target;
+    if (still)
+    {
+        std::fill (values, values + steps, target);
+        return;
+    }
+    // A local copy: stores to the values cannot touch it, so it stays in registers.
+    auto local = smoother;
+    for (int k = 0, step = 0; k < count; ++k)
+        for (int c = 0; c < stepsPerTarget; ++c, ++step)
+            values[step] = nextSmoothed (local, targets[k]);
+    smoother = local;
+}
+
 void SidechainModule::process (const ModuleRun& run) noexcept
 {
     const int mode = frame.getFollowMode();
@@ -109,14 +130,10 @@ void SidechainModule::process (const ModuleRun& run) noexcept
         in.fill (targets[2], p, count);
         out.fill (targets[3], p, count);
 
-        for (int k = 0, step = 0; k < count; ++k)
-            for (int c = 0; c < numChannels; ++c, ++step)
-            {
-                mixes[step] = nextSmoothed (mixS, targets[0][k]);
-                vols[step] = nextSmoothed (volS, targets[1][k]);
-                ins[step] = nextSmoothed (inS, targets[2][k]);
-                outs[step] = nextSmoothed (outS, targets[3][k]);
-            }
+        stepSmoother (mixS, targets[0], count, numChannels, mixes);
+        stepSmoother (volS, targets[1], count, numChannels, vols);
+        stepSmoother (inS, targets[2], count, numChannels, ins);
+        stepSmoother (outS, targets[3], count, numChannels, outs);
 
         for (int k = 0; k < count; ++k)
         {
@@ -127,6 +144,16 @@ void SidechainModule::process (const ModuleRun& run) noexcept
             rampOut[k] = overCycle ? ramp.applyOut (1.0f, at, length) : 1.0f;
         }
 
+        // The gains in their own loops, so the blend below makes no calls; a step whose mix is
+        // off needs none.
+        const int steps = count * numChannels;
+        for (int step = 0; step < steps; ++step)
+            vols[step] = mixes[step] <= 0.005f || vols[step] <= volumeBottom ? 0.0f : volGain (vols[step]);
+        for (int step = 0; step < steps; ++step)
+            ins[step] = inGain (ins[step]);
+        for (int step = 0; step < steps; ++step)
+            outs[step] = outGain (outs[step]);
+
         for (int k = 0, step = 0; k < count; ++k)
             for (int c = 0; c < numChannels; ++c, ++step)
             {
@@ -135,10 +162,9 @@ void SidechainModule::process (const ModuleRun& run) noexcept
                     continue;
 
                 float& x = run.channels[c][first + k];
-                const float v = vols[step];
-                const float xin = x * inGain (ins[step]);
-                const float w = shape[k] * xin * (v <= volumeBottom ? 0.0f : volGain (v));
-                x = outGain (outs[step]) * (xin + ((w * rampIn[k]) * rampOut[k] - xin) * m * 0.01f);
+                const float xin = x * ins[step];
+                const float w = shape[k] * xin * vols[step];
+                x = outs[step] * (xin + ((w * rampIn[k]) * rampOut[k] - xin) * m * 0.01f);
             }
     }
 

@@ -34,6 +34,11 @@ private:
     // Smoother steps (frames times channels) worked out ahead at a time.
     static constexpr int maxSteps = 128;
 
+    // A smoother stepped stepsPerTarget times toward each of count targets; a smoother at rest
+    // whose targets all equal where it rests gives that value throughout.
+    static void stepSmoother (juce::SmoothedValue<float>& smoother, const float* targets, int count, int stepsPerTarget,
+                              float* values) noexcept;
+
     EdgeRamp edgeRamp;
     CachedGain volumeGain;
     juce::SmoothedValue<float> mixSmoother, volSmoother, inputSmoother, outputSmoother;
