@@ -69,25 +69,33 @@ void SidechainModule::setFollowMode (int mode) noexcept
     }
 }
 
-void SidechainModule::stepSmoother (juce::SmoothedValue<float>& smoother, const float* targets, int count, int stepsPerTarget,
-                                    float* values) noexcept
+void SidechainModule::stepSmoothers (std::array<juce::SmoothedValue<float>*, numSmoothers> smoothers, const float (*targets)[maxSteps],
+                                     int count, int stepsPerTarget, float (*values)[maxSteps]) noexcept
 {
+    // A smoother at rest whose targets all equal where it rests gives that value throughout;
+    // the others step side by side, so that their divisions overlap. Local copies: stores to the
+    // values cannot touch them, so they stay in registers.
     const int steps = count * stepsPerTarget;
-    const float target = smoother.getTargetValue();
-    bool still = ! smoother.isSmoothing();
-    for (int k = 0; k < count; ++k)
-        still = still && targets[k] == target;
-    if (still)
+    std::array<juce::SmoothedValue<float>, numSmoothers> local;
+    std::array<bool, numSmoothers> moves {};
+    for (size_t s = 0; s < numSmoothers; ++s)
     {
-        std::fill (values, values + steps, target);
-        return;
+        local[s] = *smoothers[s];
+        const float target = local[s].getTargetValue();
+        bool still = ! local[s].isSmoothing();
+        for (int k = 0; k < count; ++k)
+            still = still && targets[s][k] == target;
+        moves[s] = ! still;
+        if (still)
+            std::fill (values[s], values[s] + steps, target);
     }
-    // A local copy: stores to the values cannot touch it, so it stays in registers.
-    auto local = smoother;
     for (int k = 0, step = 0; k < count; ++k)
         for (int c = 0; c < stepsPerTarget; ++c, ++step)
-            values[step] = nextSmoothed (local, targets[k]);
-    smoother = local;
+            for (size_t s = 0; s < numSmoothers; ++s)
+                if (moves[s])
+                    values[s][step] = nextSmoothed (local[s], targets[s][k]);
+    for (size_t s = 0; s < numSmoothers; ++s)
+        *smoothers[s] = local[s];
 }
 
 void SidechainModule::process (const ModuleRun& run) noexcept
@@ -116,8 +124,9 @@ void SidechainModule::process (const ModuleRun& run) noexcept
     // applies it (a factor of 1 leaves a sample exactly as it is).
     const int numChannels = run.numChannels;
     const int framesPerChunk = std::max (1, maxSteps / numChannels);
-    float p[maxSteps], targets[4][maxSteps], shape[maxSteps], rampIn[maxSteps], rampOut[maxSteps];
-    float mixes[maxSteps], vols[maxSteps], ins[maxSteps], outs[maxSteps];
+    float p[maxSteps], targets[numSmoothers][maxSteps], shape[maxSteps], rampIn[maxSteps], rampOut[maxSteps];
+    float values[numSmoothers][maxSteps];
+    float *const mixes = values[0], *const vols = values[1], *const ins = values[2], *const outs = values[3];
     for (int first = 0; first < run.numSamples; first += framesPerChunk)
     {
         const int count = std::min (framesPerChunk, run.numSamples - first);
@@ -130,10 +139,7 @@ void SidechainModule::process (const ModuleRun& run) noexcept
         in.fill (targets[2], p, count);
         out.fill (targets[3], p, count);
 
-        stepSmoother (mixS, targets[0], count, numChannels, mixes);
-        stepSmoother (volS, targets[1], count, numChannels, vols);
-        stepSmoother (inS, targets[2], count, numChannels, ins);
-        stepSmoother (outS, targets[3], count, numChannels, outs);
+        stepSmoothers ({ &mixS, &volS, &inS, &outS }, targets, count, numChannels, values);
 
         for (int k = 0; k < count; ++k)
         {

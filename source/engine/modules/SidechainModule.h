@@ -34,10 +34,12 @@ private:
     // Smoother steps (frames times channels) worked out ahead at a time.
     static constexpr int maxSteps = 128;
 
-    // A smoother stepped stepsPerTarget times toward each of count targets; a smoother at rest
-    // whose targets all equal where it rests gives that value throughout.
-    static void stepSmoother (juce::SmoothedValue<float>& smoother, const float* targets, int count, int stepsPerTarget,
-                              float* values) noexcept;
+    static constexpr size_t numSmoothers = 4;
+
+    // Each smoother stepped stepsPerTarget times toward each of count targets, its values in
+    // its row of values.
+    static void stepSmoothers (std::array<juce::SmoothedValue<float>*, numSmoothers> smoothers, const float (*targets)[maxSteps],
+                               int count, int stepsPerTarget, float (*values)[maxSteps]) noexcept;
 
     EdgeRamp edgeRamp;
     CachedGain volumeGain;
