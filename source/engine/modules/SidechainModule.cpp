@@ -98,8 +98,12 @@ void SidechainModule::stepSmoothers (std::array<juce::SmoothedValue<float>*, num
         *smoothers[s] = local[s];
 }
 
-void SidechainModule::process (const ModuleRun& run) noexcept
+void SidechainModule::process (const ModuleRun& whole) noexcept
 {
+    // The tables below hold maxSteps smoother steps, at least one frame's: channels past that
+    // many (never met: the plug-in is mono or stereo) are left as they come.
+    ModuleRun run = whole;
+    run.numChannels = std::min (run.numChannels, maxSteps);
     const int mode = frame.getFollowMode();
     if (mode == followInactive || run.numChannels <= 0)
         return;
