@@ -74,8 +74,9 @@ struct Rig
 
 // mixSweeps: Mix at 50 % sweeping, the own knobs still; still: nothing sweeps; swept: the main
 // knob of the first five modules sweeps as well (sweepOf); firstKnobSweeps: Mix and the first own
-// knob sweep (knobSweepOf).
-enum class Knobs { mixSweeps, still, swept, firstKnobSweeps };
+// knob sweep (knobSweepOf); firstKnobHeld: Mix sweeps, the first own knob holds still where that
+// sweep starts.
+enum class Knobs { mixSweeps, still, swept, firstKnobSweeps, firstKnobHeld };
 
 void run (benchmark::State& state, bool playing, const std::vector<int>& modules, Knobs knobs = Knobs::mixSweeps, int ownKnob = 0)
 {
@@ -90,6 +91,13 @@ void run (benchmark::State& state, bool playing, const std::vector<int>& modules
         if (knobs == Knobs::firstKnobSweeps)
             for (const auto& [id, value] : knobSweepOf (m, ownKnob))
                 set (rig.processor, id, value);
+        if (knobs == Knobs::firstKnobHeld)
+        {
+            auto settings = knobSweepOf (m, ownKnob);
+            settings.back().second = settings[1].second;
+            for (const auto& [id, value] : settings)
+                set (rig.processor, id, value);
+        }
     }
     rig.prepare();
 
@@ -116,6 +124,7 @@ void playingOneModule (benchmark::State& s) { run (s, true, { (int) s.range (0) 
 void playingOneModuleStill (benchmark::State& s) { run (s, true, { (int) s.range (0) }, Knobs::still); }
 void playingOneModuleSwept (benchmark::State& s) { run (s, true, { (int) s.range (0) }, Knobs::swept); }
 void playingOneModuleFirstKnobSweeps (benchmark::State& s) { run (s, true, { (int) s.range (0) }, Knobs::firstKnobSweeps); }
+void playingOneModuleFirstKnobHeld (benchmark::State& s) { run (s, true, { (int) s.range (0) }, Knobs::firstKnobHeld); }
 void playingAllModulesFirstKnobSweeps (benchmark::State& s) { run (s, true, everyModule(), Knobs::firstKnobSweeps); }
 // The compressor with its Ratio, its second own knob, sweeping in place of its Threshold.
 void playingCompressorRatioSweeps (benchmark::State& s) { run (s, true, { (int) EffectModuleId::compressor }, Knobs::firstKnobSweeps, 1); }
@@ -168,6 +177,8 @@ BENCHMARK (playingOneModuleStill)->DenseRange (0, 4)->Unit (benchmark::kMillisec
 BENCHMARK (playingOneModuleStill)->Arg (19)->Arg (20)->Arg (22)->Arg (23)->Unit (benchmark::kMillisecond)->ArgName ("module");
 BENCHMARK (playingOneModuleSwept)->DenseRange (0, 4)->Unit (benchmark::kMillisecond)->ArgName ("module");
 BENCHMARK (playingOneModuleFirstKnobSweeps)->DenseRange (0, numEffectModules - 1)->Unit (benchmark::kMillisecond)
+    ->ArgName ("module");
+BENCHMARK (playingOneModuleFirstKnobHeld)->DenseRange (0, numEffectModules - 1)->Unit (benchmark::kMillisecond)
     ->ArgName ("module");
 BENCHMARK (playingAllModulesFirstKnobSweeps)->Unit (benchmark::kMillisecond);
 BENCHMARK (playingCompressorRatioSweeps)->Unit (benchmark::kMillisecond);

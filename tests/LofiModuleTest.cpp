@@ -77,3 +77,55 @@ TEST (LofiModule, HoldSurvivesResetAndPreparation)
         ASSERT_EQ (l.run (-0.5f), held) << i;
     EXPECT_EQ (l.run (-0.5f), -0.5f);
 }
+
+TEST (LofiModule, SweepingDegradeHoldsAsTheLawSays)
+{
+    // Degrade moves on every sample: densely up the whole range, down again at another step,
+    // then in jumps. Each output must be what the hold law gives for that sample's Degrade.
+    std::vector<float> degrades;
+    for (float d = 0.0f; d <= 100.0f; d += 0.01f)
+        degrades.push_back (d);
+    for (float d = 100.0f; d >= 0.0f; d -= 0.0037f)
+        degrades.push_back (d);
+    // Each change of hold, crossed to and fro by single floats on both sides.
+    for (float d = 0.0f; d < 100.0f; d += 0.01f)
+    {
+        const float next = d + 0.01f;
+        if (LofiModule::holdLength (next) == LofiModule::holdLength (d))
+            continue;
+        float last = d; // the last float with d's hold
+        while (LofiModule::holdLength (std::nextafter (last, 200.0f)) == LofiModule::holdLength (d))
+            last = std::nextafter (last, 200.0f);
+        const float first = std::nextafter (last, 200.0f), before = std::nextafter (last, -1.0f), after = std::nextafter (first, 200.0f);
+        for (float x : { last, first, last, before, first, after, last, first, before, after })
+            degrades.push_back (x);
+    }
+    juce::Random random (29);
+    for (int i = 0; i < 20000; ++i)
+        degrades.push_back (random.nextInt (3) == 0 ? 100.0f * random.nextFloat() : degrades.back() + 0.3f * (random.nextFloat() - 0.5f));
+
+    Lofi l (0.0f);
+    float held = 0.0f;
+    int counter = 0;
+    for (size_t i = 0; i < degrades.size(); ++i)
+    {
+        setKnob (l.module.frame, ParamIndex::lofiDegrade, degrades[i]);
+        const float x = 0.001f * (float) (i % 997) - 0.5f;
+        const int hold = LofiModule::holdLength (degrades[i]);
+        float expected = x;
+        if (hold > 0)
+        {
+            if (counter <= 0)
+            {
+                held = x;
+                counter = hold;
+            }
+            else
+            {
+                --counter;
+            }
+            expected = held;
+        }
+        ASSERT_EQ (l.run (x), expected) << "sample " << i << " degrade " << degrades[i];
+    }
+}

@@ -6,11 +6,14 @@
 #include "engine/modules/CompressorModule.h"
 #include "engine/modules/DeesserModule.h"
 #include "engine/modules/DistortionModule.h"
+#include "engine/modules/FadeModule.h"
 #include "engine/modules/FlangerModule.h"
 #include "engine/modules/HipassModule.h"
+#include "engine/modules/LofiModule.h"
 #include "engine/modules/LopassModule.h"
 #include "engine/modules/PhaserModule.h"
 #include "engine/modules/SaturationModule.h"
+#include "engine/modules/SidechainModule.h"
 #include "engine/modules/TapesimModule.h"
 #include "engine/modules/TremoloModule.h"
 #include "engine/modules/VibratoModule.h"
@@ -79,13 +82,14 @@ struct Setting
 };
 
 template <typename Module>
-void expectCutsChangeNothing (const std::vector<Setting>& settings)
+void expectCutsChangeNothing (const std::vector<Setting>& settings, int follow = followStutter)
 {
     for (int channels : { 1, 2, 3 })
     {
         auto perSample = std::make_unique<Module>(), cut = std::make_unique<Module>();
         for (auto* m : { perSample.get(), cut.get() })
         {
+            m->frame.setFollowMode (follow);
             for (const auto& s : settings)
             {
                 if (parameterTable[(size_t) s.index].role == ParamRole::Whole)
@@ -103,7 +107,7 @@ void expectCutsChangeNothing (const std::vector<Setting>& settings)
         for (size_t c = 0; c < expected.size(); ++c)
             for (size_t i = 0; i < expected[c].size(); ++i)
                 differing += std::memcmp (&expected[c][i], &actual[c][i], sizeof (float)) != 0 ? 1 : 0;
-        EXPECT_EQ (differing, 0) << channels << " channels";
+        EXPECT_EQ (differing, 0) << channels << " channels, follow " << follow;
     }
 }
 } // namespace
@@ -222,4 +226,39 @@ TEST (RunCutting, VibratoSweepingAndStill)
                                               { P::vibratoRate, 0.5f, 10 }, { P::vibratoDepth, 100, 0 } });
     expectCutsChangeNothing<VibratoModule> ({ { P::vibratoMix, 0, 100 }, { P::vibratoInput, 3, 3 }, { P::vibratoOutput, -2, -2 },
                                               { P::vibratoRate, 4, 4 }, { P::vibratoDepth, 50, 50 } });
+}
+
+TEST (RunCutting, SidechainSweepingAndStill)
+{
+    namespace P = ParamIndex;
+    for (int follow : { followStutter, followRefresh })
+    {
+        expectCutsChangeNothing<SidechainModule> ({ { P::sidechainMix, 0, 100 }, { P::sidechainInput, 3, -3 },
+                                                    { P::sidechainOutput, -2, -2 }, { P::sidechainVol, -40, 0 },
+                                                    { P::sidechainShape, 3, 3 } }, follow);
+        expectCutsChangeNothing<SidechainModule> ({ { P::sidechainMix, 70, 70 }, { P::sidechainInput, 3, 3 },
+                                                    { P::sidechainOutput, -2, -2 }, { P::sidechainVol, -12, -12 },
+                                                    { P::sidechainShape, 5, 5 } }, follow);
+    }
+}
+
+TEST (RunCutting, FadeSweepingAndStill)
+{
+    namespace P = ParamIndex;
+    for (int follow : { followStutter, followRefresh })
+    {
+        expectCutsChangeNothing<FadeModule> ({ { P::fadeMix, 0, 100 }, { P::fadeInput, 3, 3 }, { P::fadeOutput, -2, -2 },
+                                               { P::fadeVol, -40, 0 }, { P::fadeCurve, 2, 2 } }, follow);
+        expectCutsChangeNothing<FadeModule> ({ { P::fadeMix, 0, 100 }, { P::fadeInput, 3, 3 }, { P::fadeOutput, -2, -2 },
+                                               { P::fadeVol, -9, -9 }, { P::fadeCurve, 1, 1 } }, follow);
+    }
+}
+
+TEST (RunCutting, LofiSweepingAndStill)
+{
+    namespace P = ParamIndex;
+    expectCutsChangeNothing<LofiModule> ({ { P::lofiMix, 0, 100 }, { P::lofiInput, 3, 3 }, { P::lofiOutput, -2, -2 },
+                                           { P::lofiDegrade, 0, 100 } });
+    expectCutsChangeNothing<LofiModule> ({ { P::lofiMix, 0, 100 }, { P::lofiInput, 3, 3 }, { P::lofiOutput, -2, -2 },
+                                           { P::lofiDegrade, 85, 85 } });
 }

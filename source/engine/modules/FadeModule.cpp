@@ -35,15 +35,26 @@ void FadeModule::process (const ModuleRun& run) noexcept
 
     const Knob vol = frame.knob (volSlot);
     const int curve = (int) frame.load (curveSlot);
-    frame.processRun<MixLaw::gainedCrossfade> (run, vol.sweeps,
-        [&] (float xin, int, int i, float p) noexcept
+    const bool overCycle = mode == followRefresh;
+    frame.processRunInSpans<MixLaw::gainedCrossfade> (run, vol.sweeps,
+        [&] (const EffectSpan& span) noexcept
         {
-            const float v = vol.at (p);
-            const float w = xin * (v <= -60.1f ? 0.0f : volumeGain (v));
-            const SlicePosition pos = run.at (i);
-            if (mode == followRefresh)
-                return edgeRamp.applyOut (edgeRamp.applyInOut (w, pos.refreshPos, pos.refreshLen), pos.refreshPos, pos.refreshLen);
-            return edgeRamp.applyInOut (w, pos.stutterPos, pos.stutterLen);
+            // The volume gain and the edge ramps are the same for every channel of a frame. A
+            // ramp is a factor applied as the ramp applies it (a factor of 1 leaves a sample as
+            // it is).
+            float gains[EffectSpan::maxSamples], rampIn[EffectSpan::maxSamples], rampOut[EffectSpan::maxSamples];
+            for (int k = 0; k < span.count; ++k)
+            {
+                const float v = vol.at (span.progress[k]);
+                gains[k] = v <= -60.1f ? 0.0f : volumeGain (v);
+                const SlicePosition pos = run.at (span.offset + k);
+                const int at = overCycle ? pos.refreshPos : pos.stutterPos, length = overCycle ? pos.refreshLen : pos.stutterLen;
+                rampIn[k] = edgeRamp.applyInOut (1.0f, at, length);
+                rampOut[k] = overCycle ? edgeRamp.applyOut (1.0f, at, length) : 1.0f;
+            }
+            for (int c = 0; c < span.numChannels; ++c)
+                for (int k = 0; k < span.count; ++k)
+                    span.wet[c][k] = ((span.xin[c][k] * gains[k]) * rampIn[k]) * rampOut[k];
         },
         [curve] (float p) noexcept { return applyCurve (p, curve); });
 }

@@ -37,6 +37,7 @@ void LimiterModule::prepare (const juce::dsp::ProcessSpec& spec)
     if (dryBuffer.getNumChannels() != (int) spec.numChannels || dryBuffer.getNumSamples() != (int) spec.maximumBlockSize)
         dryBuffer.setSize ((int) spec.numChannels, (int) spec.maximumBlockSize);
     lookahead = 0;
+    handedOver = false;
     setThresholdAndRelease (frame.load (thresholdSlot), frame.load (releaseSlot));
     reset();
 }
@@ -49,8 +50,16 @@ void LimiterModule::reset()
 
 void LimiterModule::setThresholdAndRelease (float thresholdDb, float releaseMs) noexcept
 {
-    limiter.setThreshold (juce::jlimit (-24.0f, 0.0f, thresholdDb));
-    limiter.setRelease (juce::jlimit (1.0f, 100.0f, releaseMs));
+    // Each setter redesigns the whole limiter, and the result depends only on the values it
+    // holds, so one that would hand over the value the limiter already has is left out.
+    const float threshold = juce::jlimit (-24.0f, 0.0f, thresholdDb), release = juce::jlimit (1.0f, 100.0f, releaseMs);
+    if (! (handedOver && threshold == handedThreshold))
+        limiter.setThreshold (threshold);
+    if (! (handedOver && release == handedRelease))
+        limiter.setRelease (release);
+    handedThreshold = threshold;
+    handedRelease = release;
+    handedOver = true;
 }
 
 void LimiterModule::processBlock (juce::AudioBuffer<float>& buffer, const SlicePosition& after) noexcept

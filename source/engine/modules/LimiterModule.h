@@ -29,4 +29,7 @@ private:
     juce::AudioBuffer<float> dryBuffer;
     int numChannels = 0;
     int lookahead = 0;
+    // The threshold and release the limiter was last handed, once it has been handed any.
+    float handedThreshold = 0.0f, handedRelease = 0.0f;
+    bool handedOver = false;
 };

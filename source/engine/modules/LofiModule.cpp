@@ -1,4 +1,6 @@
 #include "LofiModule.h"
+#include <cstring>
+#include <limits>
 
 namespace
 {
@@ -35,13 +37,51 @@ int LofiModule::holdLength (float degrade) noexcept
     return std::max (1, (int) (1.0 / (double) f));
 }
 
-int LofiModule::holdFor (float degrade) noexcept
+namespace
 {
-    if (degrade != lastDegrade)
+// Floats in their numeric order as integers (-0 just below +0), and back.
+std::int32_t orderOf (float x) noexcept
+{
+    std::int32_t bits;
+    std::memcpy (&bits, &x, sizeof (bits));
+    return bits < 0 ? std::numeric_limits<std::int32_t>::min() - bits : bits;
+}
+
+float floatOf (std::int32_t order) noexcept
+{
+    const std::int32_t bits = order < 0 ? std::numeric_limits<std::int32_t>::min() - order : order;
+    float x;
+    std::memcpy (&x, &bits, sizeof (x));
+    return x;
+}
+} // namespace
+
+int LofiModule::newHoldFor (float degrade) noexcept
+{
+    lastHold = holdLength (degrade);
+    holdLow = 1.0f;
+    holdHigh = 0.0f;
+    if (std::isnan (degrade))
+        return lastHold;
+
+    // The hold never shrinks as Degrade grows, so the Degrade values giving this hold form one
+    // stretch of floats around this one: its ends, found by halving, bound the next values
+    // that need no new hold. The searches start one step past -inf and +inf, never read.
+    std::int64_t below = (std::int64_t) orderOf (-std::numeric_limits<float>::infinity()) - 1, above = orderOf (degrade);
+    while (above - below > 1) // the lowest with this hold lies in below+1..above
     {
-        lastDegrade = degrade;
-        lastHold = holdLength (degrade);
+        const std::int64_t middle = below + (above - below) / 2;
+        (holdLength (floatOf ((std::int32_t) middle)) < lastHold ? below : above) = middle;
     }
+    holdLow = floatOf ((std::int32_t) above);
+    below = orderOf (degrade);
+    above = (std::int64_t) orderOf (std::numeric_limits<float>::infinity()) + 1;
+    while (above - below > 1) // the highest with this hold lies in below..above-1
+    {
+        const std::int64_t middle = below + (above - below) / 2;
+        (holdLength (floatOf ((std::int32_t) middle)) > lastHold ? above : below) = middle;
+    }
+    holdHigh = floatOf ((std::int32_t) below);
     return lastHold;
 }
 
@@ -56,6 +96,9 @@ void LofiModule::process (const ModuleRun& run) noexcept
     const Knob input = frame.knob (frame.inputSlot()), output = frame.knob (frame.outputSlot());
     const bool sweeps = degrade.sweeps || mix.sweeps || input.sweeps || output.sweeps;
     const RunProgress progress (mode, run.start);
+    // A knob that holds still gives one gain or hold for the whole run.
+    const float fixedOutGain = outputGain (output.value), fixedInGain = inputGain (input.value);
+    const int fixedHold = holdFor (degrade.value);
 
     for (int i = 0; i < run.numSamples; ++i)
     {
@@ -65,9 +108,9 @@ void LofiModule::process (const ModuleRun& run) noexcept
         if (std::abs (m) < 0.001f)
             continue;
 
-        const float outGain = outputGain (output.at (p));
-        const float inGain = inputGain (input.at (p));
-        const int hold = holdFor (degrade.at (p));
+        const float outGain = output.sweeps ? outputGain (output.at (p)) : fixedOutGain;
+        const float inGain = input.sweeps ? inputGain (input.at (p)) : fixedInGain;
+        const int hold = degrade.sweeps ? holdFor (degrade.at (p)) : fixedHold;
         for (int c = 0; c < channels; ++c)
         {
             float& x = run.channels[c][i];

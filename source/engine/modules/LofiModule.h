@@ -28,11 +28,17 @@ private:
         float lastDb = 0.0f, lastGain = 1.0f;
     };
 
-    // The hold length for the last Degrade seen.
-    int holdFor (float degrade) noexcept;
+    // The hold length for a Degrade.
+    int holdFor (float degrade) noexcept
+    {
+        return degrade >= holdLow && degrade <= holdHigh ? lastHold : newHoldFor (degrade);
+    }
+    // The same for a Degrade outside holdLow..holdHigh, which then become the bounds of its hold.
+    int newHoldFor (float degrade) noexcept;
 
     int numChannels = 2;
-    float lastDegrade = 0.0f;
+    // Degrade values from holdLow to holdHigh all give lastHold.
+    float holdLow = 0.0f, holdHigh = 0.0f;
     int lastHold = 0;
     std::array<float, 2> heldSample {};
     std::array<int, 2> holdCounter {};

@@ -69,10 +69,43 @@ void SidechainModule::setFollowMode (int mode) noexcept
     }
 }
 
-void SidechainModule::process (const ModuleRun& run) noexcept
+void SidechainModule::stepSmoothers (std::array<juce::SmoothedValue<float>*, numSmoothers> smoothers, const float (*targets)[maxSteps],
+                                     int count, int stepsPerTarget, float (*values)[maxSteps]) noexcept
 {
+    // A smoother at rest whose targets all equal where it rests gives that value throughout;
+    // the others step side by side, so that their divisions overlap. Local copies: stores to the
+    // values cannot touch them, so they stay in registers.
+    const int steps = count * stepsPerTarget;
+    std::array<juce::SmoothedValue<float>, numSmoothers> local;
+    std::array<bool, numSmoothers> moves {};
+    for (size_t s = 0; s < numSmoothers; ++s)
+    {
+        local[s] = *smoothers[s];
+        const float target = local[s].getTargetValue();
+        bool still = ! local[s].isSmoothing();
+        for (int k = 0; k < count; ++k)
+            still = still && targets[s][k] == target;
+        moves[s] = ! still;
+        if (still)
+            std::fill (values[s], values[s] + steps, target);
+    }
+    for (int k = 0, step = 0; k < count; ++k)
+        for (int c = 0; c < stepsPerTarget; ++c, ++step)
+            for (size_t s = 0; s < numSmoothers; ++s)
+                if (moves[s])
+                    values[s][step] = nextSmoothed (local[s], targets[s][k]);
+    for (size_t s = 0; s < numSmoothers; ++s)
+        *smoothers[s] = local[s];
+}
+
+void SidechainModule::process (const ModuleRun& whole) noexcept
+{
+    // The tables below hold maxSteps smoother steps, at least one frame's: channels past that
+    // many (never met: the plug-in is mono or stereo) are left as they come.
+    ModuleRun run = whole;
+    run.numChannels = std::min (run.numChannels, maxSteps);
     const int mode = frame.getFollowMode();
-    if (mode == followInactive)
+    if (mode == followInactive || run.numChannels <= 0)
         return;
 
     const Knob mix = frame.knob (frame.mixSlot()), vol = frame.knob (volSlot);
@@ -89,32 +122,60 @@ void SidechainModule::process (const ModuleRun& run) noexcept
     auto inGain = frame.inputGain, outGain = frame.outputGain, volGain = volumeGain;
     const auto ramp = edgeRamp;
 
-    for (int i = 0; i < run.numSamples; ++i)
+    // A chunk of frames at a time: the smoothers, shared by the channels and stepped once per
+    // channel, are the only recurrence and go step by step into tables; the shape, the edge
+    // ramps and the blend then run over the tables. A ramp is a factor applied as the ramp
+    // applies it (a factor of 1 leaves a sample exactly as it is).
+    const int numChannels = run.numChannels;
+    const int framesPerChunk = std::max (1, maxSteps / numChannels);
+    float p[maxSteps], targets[numSmoothers][maxSteps], shape[maxSteps], rampIn[maxSteps], rampOut[maxSteps];
+    float values[numSmoothers][maxSteps];
+    float *const mixes = values[0], *const vols = values[1], *const ins = values[2], *const outs = values[3];
+    for (int first = 0; first < run.numSamples; first += framesPerChunk)
     {
-        const float p = sweeps ? progress.at (i) : 0.0f;
-        const SlicePosition pos = run.at (i);
-        const float s = run.isPlaying ? readShape (shapeIndex, overCycle ? pos.refreshPos : pos.stutterPos, shapeLength) : 1.0f;
+        const int count = std::min (framesPerChunk, run.numSamples - first);
+        if (sweeps)
+            progress.fill (p, first, count);
+        else
+            std::fill (p, p + count, 0.0f);
+        mix.fill (targets[0], p, count);
+        vol.fill (targets[1], p, count);
+        in.fill (targets[2], p, count);
+        out.fill (targets[3], p, count);
 
-        // The smoothers are shared by the channels and step once per channel.
-        for (int c = 0; c < run.numChannels; ++c)
+        stepSmoothers ({ &mixS, &volS, &inS, &outS }, targets, count, numChannels, values);
+
+        for (int k = 0; k < count; ++k)
         {
-            float& x = run.channels[c][i];
-            const float m = nextSmoothed (mixS, mix.at (p));
-            const float v = nextSmoothed (volS, vol.at (p));
-            const float ig = inGain (nextSmoothed (inS, in.at (p)));
-            const float og = outGain (nextSmoothed (outS, out.at (p)));
-            if (m <= 0.005f)
-                continue;
-
-            const float xin = x * ig;
-            float w = s * xin * (v <= volumeBottom ? 0.0f : volGain (v));
-            if (overCycle)
-                w = ramp.applyOut (ramp.applyInOut (w, pos.refreshPos, pos.refreshLen), pos.refreshPos, pos.refreshLen);
-            else
-                w = ramp.applyInOut (w, pos.stutterPos, pos.stutterLen);
-
-            x = og * (xin + (w - xin) * m * 0.01f);
+            const SlicePosition pos = run.at (first + k);
+            const int at = overCycle ? pos.refreshPos : pos.stutterPos, length = overCycle ? pos.refreshLen : pos.stutterLen;
+            shape[k] = run.isPlaying ? readShape (shapeIndex, at, shapeLength) : 1.0f;
+            rampIn[k] = ramp.applyInOut (1.0f, at, length);
+            rampOut[k] = overCycle ? ramp.applyOut (1.0f, at, length) : 1.0f;
         }
+
+        // The gains in their own loops, so the blend below makes no calls; a step whose mix is
+        // off needs none.
+        const int steps = count * numChannels;
+        for (int step = 0; step < steps; ++step)
+            vols[step] = mixes[step] <= 0.005f || vols[step] <= volumeBottom ? 0.0f : volGain (vols[step]);
+        for (int step = 0; step < steps; ++step)
+            ins[step] = inGain (ins[step]);
+        for (int step = 0; step < steps; ++step)
+            outs[step] = outGain (outs[step]);
+
+        for (int k = 0, step = 0; k < count; ++k)
+            for (int c = 0; c < numChannels; ++c, ++step)
+            {
+                const float m = mixes[step];
+                if (m <= 0.005f)
+                    continue;
+
+                float& x = run.channels[c][first + k];
+                const float xin = x * ins[step];
+                const float w = shape[k] * xin * vols[step];
+                x = outs[step] * (xin + ((w * rampIn[k]) * rampOut[k] - xin) * m * 0.01f);
+            }
     }
 
     mixSmoother = mixS;

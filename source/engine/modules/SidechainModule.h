@@ -31,6 +31,16 @@ public:
     float readShape (int shapeIndex, int pos, int len) const noexcept;
 
 private:
+    // Smoother steps (frames times channels) worked out ahead at a time.
+    static constexpr int maxSteps = 128;
+
+    static constexpr size_t numSmoothers = 4;
+
+    // Each smoother stepped stepsPerTarget times toward each of count targets, its values in
+    // its row of values.
+    static void stepSmoothers (std::array<juce::SmoothedValue<float>*, numSmoothers> smoothers, const float (*targets)[maxSteps],
+                               int count, int stepsPerTarget, float (*values)[maxSteps]) noexcept;
+
     EdgeRamp edgeRamp;
     CachedGain volumeGain;
     juce::SmoothedValue<float> mixSmoother, volSmoother, inputSmoother, outputSmoother;
