@@ -24,15 +24,27 @@ void TelephoneModule::reset()
     updateFilters (frame.load (peakSlot));
 }
 
-TelephoneModule::Designs TelephoneModule::designFor (float t) const noexcept
+void TelephoneModule::design (const float* fractions, int count, Designs* out) const noexcept
 {
+    // Filter by filter, so that the library calls of different fractions overlap rather than
+    // each design waiting on the one before.
     using Design = juce::dsp::IIR::ArrayCoefficients<float>;
     const double rate = frame.sampleRate;
-    const auto highPass = Design::makeHighPass (rate, belowDesignCeiling (570.0f + 1140.0f * t, rate), 1.1f + 2.2f * t);
-    const auto bell = Design::makePeakFilter (rate, belowDesignCeiling (1200.0f, rate), 1.8f + 3.6f * t,
-                                              decibelsToGain (-0.75f - 1.5f * t));
-    const auto lowPass = Design::makeLowPass (rate, belowDesignCeiling (4400.0f - 2200.0f * t, rate), 1.1f + 2.2f * t);
-    return { BiquadStage::normalise (highPass), BiquadStage::normalise (bell), BiquadStage::normalise (lowPass) };
+    std::array<float, 6> highPass[EffectSpan::maxSamples], bell[EffectSpan::maxSamples], lowPass[EffectSpan::maxSamples];
+    for (int first = 0; first < count; first += EffectSpan::maxSamples)
+    {
+        const int n = std::min (EffectSpan::maxSamples, count - first);
+        const float* t = fractions + first;
+        for (int i = 0; i < n; ++i)
+            highPass[i] = Design::makeHighPass (rate, belowDesignCeiling (570.0f + 1140.0f * t[i], rate), 1.1f + 2.2f * t[i]);
+        for (int i = 0; i < n; ++i)
+            bell[i] = Design::makePeakFilter (rate, belowDesignCeiling (1200.0f, rate), 1.8f + 3.6f * t[i],
+                                              decibelsToGain (-0.75f - 1.5f * t[i]));
+        for (int i = 0; i < n; ++i)
+            lowPass[i] = Design::makeLowPass (rate, belowDesignCeiling (4400.0f - 2200.0f * t[i], rate), 1.1f + 2.2f * t[i]);
+        for (int i = 0; i < n; ++i)
+            out[first + i] = { BiquadStage::normalise (highPass[i]), BiquadStage::normalise (bell[i]), BiquadStage::normalise (lowPass[i]) };
+    }
 }
 
 void TelephoneModule::setDesigns (const Designs& designs) noexcept
@@ -45,7 +57,9 @@ void TelephoneModule::setDesigns (const Designs& designs) noexcept
 void TelephoneModule::updateFilters (float peak) noexcept
 {
     const float t = fractionOf (peak);
-    setDesigns (designFor (t));
+    Designs designs;
+    design (&t, 1, &designs);
+    setDesigns (designs);
     designedFraction = t;
 }
 
@@ -60,6 +74,7 @@ void TelephoneModule::processSweptSpan (const EffectSpan& span, const Knob& peak
     for (size_t s = 0; s < designs[0].size(); ++s)
         designs[0][s] = bands[0][s].getCoefficients();
     int which[maxCount];
+    float fractions[maxCount];
     int changes = 0;
     for (int k = 0; k < span.count; ++k)
     {
@@ -67,10 +82,11 @@ void TelephoneModule::processSweptSpan (const EffectSpan& span, const Knob& peak
         if (t != designedFraction)
         {
             designedFraction = t;
-            designs[++changes] = designFor (t);
+            fractions[changes++] = t;
         }
         which[k] = changes;
     }
+    design (fractions, changes, designs + 1);
 
     for (int g = 0; g < span.numChannels; ++g)
         BiquadStage::processSweptCascade (bands[(size_t) (span.firstChannel + g)], span.xin[g], span.wet[g], span.count, designs, which, 1);

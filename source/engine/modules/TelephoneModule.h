@@ -26,7 +26,8 @@ private:
 
     // The designs depend on Peak only through its clamped fraction t.
     static float fractionOf (float peak) noexcept { return juce::jlimit (0.0f, 100.0f, peak) * 0.01f; }
-    Designs designFor (float t) const noexcept;
+    // The designs of count fractions into out.
+    void design (const float* fractions, int count, Designs* out) const noexcept;
     void setDesigns (const Designs& designs) noexcept;
     // A span while Peak sweeps: each new t is designed once, for both channels, and each channel
     // runs its band with the design each of its samples calls for.
