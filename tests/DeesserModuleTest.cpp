@@ -49,7 +49,8 @@ TEST (DeesserModule, GainLaw)
 // While its knobs sweep the de-esser works a stretch of samples at a time; it must give, bit for
 // bit, what the law gives sample by sample: each channel's smoothers take the swept knobs as
 // targets, the crossover is redesigned for every new frequency and the threshold's level for
-// every new threshold.
+// every new threshold. Both channels from one reset glide alike; when channel 0 has run alone
+// first (lead samples), their smoothers differ and each channel glides on its own.
 TEST (DeesserModule, SweepingKnobsGiveTheSampleBySampleLawExactly)
 {
     const double rate = 48000.0;
@@ -57,59 +58,65 @@ TEST (DeesserModule, SweepingKnobsGiveTheSampleBySampleLawExactly)
     struct Knob { int index; float value, range; };
     const Knob freq { ParamIndex::deesserFreq, 1500.0f, 9000.0f }, threshold { ParamIndex::deesserThreshold, -10.0f, -45.0f };
 
-    DeesserModule deesser;
-    setKnob (deesser.frame, freq.index, freq.value, freq.range);
-    setKnob (deesser.frame, threshold.index, threshold.value, threshold.range);
-    setKnob (deesser.frame, ParamIndex::deesserMix, 100.0f);
-    deesser.prepare (spec (rate, 2));
+    for (int lead : { 0, 5000 })
+    {
+        DeesserModule deesser;
+        setKnob (deesser.frame, freq.index, freq.value, freq.range);
+        setKnob (deesser.frame, threshold.index, threshold.value, threshold.range);
+        setKnob (deesser.frame, ParamIndex::deesserMix, 100.0f);
+        deesser.prepare (spec (rate, 2));
 
-    std::vector<std::vector<float>> channels;
-    for (int c = 0; c < 2; ++c)
-    {
-        auto tone = sine (400.0 + 2600.0 * c, rate, len * slices, 0.5f);
-        const auto hiss = sine (7500.0 - 1000.0 * c, rate, len * slices, 0.7f);
-        for (size_t i = 0; i < tone.size(); ++i)
-            tone[i] += (i / 900) % 2 == 0 ? hiss[i] : 0.0f;
-        channels.push_back (tone);
-    }
-    const auto input = channels;
-    for (int s = 0; s < slices; ++s)
-    {
-        std::vector<std::vector<float>> slice;
-        for (const auto& ch : channels)
-            slice.emplace_back (ch.begin() + s * len, ch.begin() + (s + 1) * len);
-        ModuleRunner::run (deesser, slice, 437, { 0, len, 0, len });
-        for (size_t c = 0; c < 2; ++c)
-            std::copy (slice[c].begin(), slice[c].end(), channels[c].begin() + s * len);
-    }
-
-    for (size_t c = 0; c < 2; ++c)
-    {
-        juce::SmoothedValue<float> freqSmoother, thresholdSmoother;
-        freqSmoother.reset (std::floor (rate * 0.05));
-        thresholdSmoother.reset (std::floor (rate * 0.02));
-        freqSmoother.setCurrentAndTargetValue (freq.value);
-        thresholdSmoother.setCurrentAndTargetValue (threshold.value);
-        const float attack = std::exp (-1.0f / ((float) rate * 0.0001f)), release = std::exp (-1.0f / ((float) rate * 0.01f));
-        LinkwitzRileyCrossover bands;
-        float crossover = -1.0f, envelope = 0.0f;
-        int mismatches = 0;
-        for (int i = 0; i < len * slices; ++i)
+        std::vector<std::vector<float>> channels;
+        for (int c = 0; c < 2; ++c)
         {
-            const float p = (float) (i % len) / (float) len;
-            const float f = nextSmoothed (freqSmoother, freq.value + (freq.range - freq.value) * p);
-            const float t = nextSmoothed (thresholdSmoother, threshold.value + (threshold.range - threshold.value) * p);
-            if (f != crossover)
-                bands.setCutoff (std::min (f, (float) (0.45 * rate)), (float) rate);
-            crossover = f;
-            float lo = 0.0f, hi = 0.0f;
-            bands.process (input[c][(size_t) i], lo, hi);
-            const float level = std::abs (hi);
-            envelope = (envelope - level) * (level > envelope ? attack : release) + level;
-            const float gain = envelope > std::pow (10.0f, 0.05f * t) ? deesser.computeGain ((int) c, envelope, t) : 1.0f;
-            if (channels[c][(size_t) i] != gain * hi + lo && mismatches++ < 3)
-                ADD_FAILURE() << "channel " << c << " sample " << i;
+            auto tone = sine (400.0 + 2600.0 * c, rate, len * slices, 0.5f);
+            const auto hiss = sine (7500.0 - 1000.0 * c, rate, len * slices, 0.7f);
+            for (size_t i = 0; i < tone.size(); ++i)
+                tone[i] += (i / 900) % 2 == 0 ? hiss[i] : 0.0f;
+            channels.push_back (tone);
         }
-        EXPECT_EQ (mismatches, 0);
+        const auto input = channels;
+        const auto runPart = [&] (size_t numChannels, int from, int to)
+        {
+            std::vector<std::vector<float>> part;
+            for (size_t c = 0; c < numChannels; ++c)
+                part.emplace_back (channels[c].begin() + from, channels[c].begin() + to);
+            ModuleRunner::run (deesser, part, 437, { from % len, len, from % len, len });
+            for (size_t c = 0; c < numChannels; ++c)
+                std::copy (part[c].begin(), part[c].end(), channels[c].begin() + from);
+        };
+        runPart (1, 0, lead);
+        for (int from = lead; from < len * slices; from = (from / len + 1) * len)
+            runPart (2, from, (from / len + 1) * len);
+
+        for (size_t c = 0; c < 2; ++c)
+        {
+            juce::SmoothedValue<float> freqSmoother, thresholdSmoother;
+            freqSmoother.reset (std::floor (rate * 0.05));
+            thresholdSmoother.reset (std::floor (rate * 0.02));
+            freqSmoother.setCurrentAndTargetValue (freq.value);
+            thresholdSmoother.setCurrentAndTargetValue (threshold.value);
+            const float attack = std::exp (-1.0f / ((float) rate * 0.0001f)), release = std::exp (-1.0f / ((float) rate * 0.01f));
+            LinkwitzRileyCrossover bands;
+            float crossover = -1.0f, envelope = 0.0f;
+            int mismatches = 0;
+            for (int i = c == 0 ? 0 : lead; i < len * slices; ++i)
+            {
+                const float p = (float) (i % len) / (float) len;
+                const float f = nextSmoothed (freqSmoother, freq.value + (freq.range - freq.value) * p);
+                const float t = nextSmoothed (thresholdSmoother, threshold.value + (threshold.range - threshold.value) * p);
+                if (f != crossover)
+                    bands.setCutoff (std::min (f, (float) (0.45 * rate)), (float) rate);
+                crossover = f;
+                float lo = 0.0f, hi = 0.0f;
+                bands.process (input[c][(size_t) i], lo, hi);
+                const float level = std::abs (hi);
+                envelope = (envelope - level) * (level > envelope ? attack : release) + level;
+                const float gain = envelope > std::pow (10.0f, 0.05f * t) ? deesser.computeGain ((int) c, envelope, t) : 1.0f;
+                if (channels[c][(size_t) i] != gain * hi + lo && mismatches++ < 3)
+                    ADD_FAILURE() << "lead " << lead << " channel " << c << " sample " << i;
+            }
+            EXPECT_EQ (mismatches, 0) << "lead " << lead;
+        }
     }
 }

@@ -51,3 +51,63 @@ TEST (TelephoneModule, OnlyTheFirstTwoChannelsAreFiltered)
     EXPECT_EQ (channels[2], input);
     EXPECT_LT (amplitudeAt (channels[0], 100.0, 48000.0, 2400, 4800), 0.05);
 }
+
+// While Peak sweeps, the band is worked a stretch of samples at a time with each new Peak
+// designed once for both channels; it must give, bit for bit, what redesigning the three
+// filters for every sample's Peak gives, sample by sample. Sweeps past either end repeat the
+// clamped designs; a sweep down runs the other way.
+TEST (TelephoneModule, SweepingPeakGivesTheSampleBySampleLawExactly)
+{
+    using Design = juce::dsp::IIR::ArrayCoefficients<float>;
+    const double rate = 48000.0;
+    const int len = 7000, slices = 2;
+    struct Sweep { float value, range; };
+    for (const auto sweep : { Sweep { 10.0f, 90.0f }, Sweep { -40.0f, 140.0f }, Sweep { 100.0f, 0.0f } })
+    {
+        TelephoneModule phone;
+        setKnob (phone.frame, ParamIndex::telephonePeak, sweep.value, sweep.range);
+        setKnob (phone.frame, ParamIndex::telephoneMix, 100.0f);
+        phone.prepare (spec (rate, 2));
+
+        std::vector<std::vector<float>> channels;
+        for (int c = 0; c < 2; ++c)
+        {
+            auto signal = sine (700.0 + 1900.0 * c, rate, len * slices, 0.5f);
+            const auto high = sine (3100.0 - 600.0 * c, rate, len * slices, 0.4f);
+            for (size_t i = 0; i < signal.size(); ++i)
+                signal[i] += high[i];
+            channels.push_back (signal);
+        }
+        const auto input = channels;
+        for (int s = 0; s < slices; ++s)
+        {
+            std::vector<std::vector<float>> slice;
+            for (const auto& ch : channels)
+                slice.emplace_back (ch.begin() + s * len, ch.begin() + (s + 1) * len);
+            ModuleRunner::run (phone, slice, 437, { 0, len, 0, len });
+            for (size_t c = 0; c < 2; ++c)
+                std::copy (slice[c].begin(), slice[c].end(), channels[c].begin() + s * len);
+        }
+
+        for (size_t c = 0; c < 2; ++c)
+        {
+            std::array<BiquadStage, 3> band;
+            for (auto& stage : band)
+                stage.prepare();
+            int mismatches = 0;
+            for (int i = 0; i < len * slices; ++i)
+            {
+                const float p = (float) (i % len) / (float) len;
+                const float t = juce::jlimit (0.0f, 100.0f, sweep.value + (sweep.range - sweep.value) * p) * 0.01f;
+                band[0].setSecondOrder (Design::makeHighPass (rate, 570.0f + 1140.0f * t, 1.1f + 2.2f * t));
+                band[1].setSecondOrder (Design::makePeakFilter (rate, 1200.0f, 1.8f + 3.6f * t, decibelsToGain (-0.75f - 1.5f * t)));
+                band[2].setSecondOrder (Design::makeLowPass (rate, 4400.0f - 2200.0f * t, 1.1f + 2.2f * t));
+                const float x = input[c][(size_t) i];
+                const float wet = band[2].processSample (band[1].processSample (band[0].processSample (x)));
+                if (channels[c][(size_t) i] != mixLaw<MixLaw::wetSideOutput> (x, x, wet, 1.0f, 1.0f) && mismatches++ < 3)
+                    ADD_FAILURE() << "sweep " << sweep.value << " to " << sweep.range << ", channel " << c << " sample " << i;
+            }
+            EXPECT_EQ (mismatches, 0) << "sweep " << sweep.value << " to " << sweep.range;
+        }
+    }
+}

@@ -1,5 +1,7 @@
 #include "DeesserModule.h"
 #include "DesignLimits.h"
+#include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -64,7 +66,16 @@ float DeesserModule::computeGain (int channel, float envelope, float threshold) 
     if (channel < 0 || channel >= numChannels)
         return 1.0f;
 
-    const float level = envelope > 0.0f ? std::max (20.0f * std::log10 (envelope), -100.0f) : -100.0f;
+    return gainAt (levelOf (envelope), threshold);
+}
+
+float DeesserModule::levelOf (float envelope) noexcept
+{
+    return envelope > 0.0f ? std::max (20.0f * std::log10 (envelope), -100.0f) : -100.0f;
+}
+
+float DeesserModule::gainAt (float level, float threshold) noexcept
+{
     const float reduction = std::min ((threshold - level) * reductionFactor, 0.0f);
     return std::pow (10.0f, 0.05f * reduction);
 }
@@ -76,43 +87,115 @@ bool DeesserModule::settled (int c, float freq, float threshold) const noexcept
            && ! ch.thresholdSmoother.isSmoothing() && ch.thresholdSmoother.getTargetValue() == threshold;
 }
 
-template <size_t spanChannels, typename DesignAt, typename ThresholdAt, typename LevelAt>
-void DeesserModule::filterSpan (const EffectSpan& span, DesignAt&& designAt, ThresholdAt&& thresholdAt, LevelAt&& levelAt) noexcept
+namespace
 {
-    constexpr int maxCount = EffectSpan::maxSamples;
-    const int count = span.count;
-    int c[spanChannels];
+// True when x and y hold the same bits.
+template <typename T>
+bool sameBits (const T& x, const T& y) noexcept
+{
+    static_assert (std::is_trivially_copyable_v<T>);
+    return std::memcmp (&x, &y, sizeof (T)) == 0;
+}
+} // namespace
+
+template <size_t spanChannels, typename DesignAt>
+void DeesserModule::splitEach (const EffectSpan& span, const int* c, DesignAt&& designAt, Split& split) noexcept
+{
     LinkwitzRileyCrossover bands[spanChannels];
     float envelope[spanChannels];
     for (size_t g = 0; g < spanChannels; ++g)
     {
-        c[g] = blockOf (span.firstChannel + (int) g);
         bands[g] = channels[(size_t) c[g]].bands;
         envelope[g] = channels[(size_t) c[g]].envelope;
     }
-
-    float lo[spanChannels][maxCount], hi[spanChannels][maxCount], env[spanChannels][maxCount];
-    for (int k = 0; k < count; ++k)
+    for (int k = 0; k < span.count; ++k)
         for (size_t g = 0; g < spanChannels; ++g)
         {
+            const size_t i = (size_t) k * Split::width + g;
             bands[g].setDesign (designAt (g, k));
-            bands[g].process (span.xin[g][k], lo[g][k], hi[g][k]);
-            const float level = std::abs (hi[g][k]);
+            bands[g].process (span.xin[g][k], split.lo[i], split.hi[i]);
+            const float level = std::abs (split.hi[i]);
             const auto& ch = channels[(size_t) c[g]];
             const float coefficient = level > envelope[g] ? ch.attackCoefficient : ch.releaseCoefficient;
-            env[g][k] = envelope[g] = (envelope[g] - level) * coefficient + level;
+            split.env[i] = envelope[g] = (envelope[g] - level) * coefficient + level;
         }
-
     for (size_t g = 0; g < spanChannels; ++g)
     {
-        auto& ch = channels[(size_t) c[g]];
-        ch.bands = bands[g];
-        ch.envelope = envelope[g];
-        // Below the threshold the law gives exactly 1; the logarithm runs only above it.
-        for (int k = 0; k < count; ++k)
+        channels[(size_t) c[g]].bands = bands[g];
+        channels[(size_t) c[g]].envelope = envelope[g];
+    }
+}
+
+template <typename DesignAt>
+void DeesserModule::splitPair (const EffectSpan& span, const int* c, DesignAt&& designAt, Split& split) noexcept
+{
+    using Lanes = LinkwitzRileyCrossover::Lanes;
+    auto& a = channels[(size_t) c[0]];
+    auto& b = channels[(size_t) c[1]];
+    jassert (&a != &b);
+    Lanes envelope = Lanes::expand (0.0f), attack = envelope, release = envelope;
+    envelope.set (0, a.envelope);
+    envelope.set (1, b.envelope);
+    attack.set (0, a.attackCoefficient);
+    attack.set (1, b.attackCoefficient);
+    release.set (0, a.releaseCoefficient);
+    release.set (1, b.releaseCoefficient);
+    // Per lane the arithmetic of splitEach: the sign bit cleared as std::abs clears it, and the
+    // coefficient picked by masks (the other term is exactly zero).
+    constexpr uint32_t magnitudeBits = 0x7fffffffu;
+    LinkwitzRileyCrossover::processPair (a.bands, b.bands, span.xin, span.count, std::forward<DesignAt> (designAt),
+                                         [&] (int k, Lanes low, Lanes high) noexcept
+    {
+        const Lanes level = high & magnitudeBits;
+        const auto rising = Lanes::greaterThan (level, envelope);
+        const Lanes coefficient = (attack & rising) + (release & ~rising);
+        envelope = (envelope - level) * coefficient + level;
+        const size_t i = (size_t) k * Split::width;
+        low.copyToRawArray (split.lo + i);
+        high.copyToRawArray (split.hi + i);
+        envelope.copyToRawArray (split.env + i);
+    });
+    a.envelope = envelope.get (0);
+    b.envelope = envelope.get (1);
+}
+
+template <size_t spanChannels, typename DesignAt, typename ThresholdAt, typename LevelAt>
+void DeesserModule::filterSpan (const EffectSpan& span, bool sharedDesigns, DesignAt&& designAt, ThresholdAt&& thresholdAt,
+                                LevelAt&& levelAt) noexcept
+{
+    int c[spanChannels];
+    for (size_t g = 0; g < spanChannels; ++g)
+        c[g] = blockOf (span.firstChannel + (int) g);
+
+    Split split;
+    if constexpr (spanChannels == 2)
+    {
+        if (sharedDesigns)
+            splitPair (span, c, [&designAt] (int k) { return designAt (0, k); }, split);
+        else
+            splitEach<spanChannels> (span, c, designAt, split);
+    }
+    else
+    {
+        splitEach<spanChannels> (span, c, designAt, split);
+    }
+
+    // Below the threshold the law gives exactly 1; the logarithm runs only above it. The law in
+    // two passes, the logarithms and then the powers, so that the library calls of a span
+    // overlap one another instead of each waiting on the one before.
+    for (size_t g = 0; g < spanChannels; ++g)
+    {
+        float levels[EffectSpan::maxSamples];
+        for (int k = 0; k < span.count; ++k)
         {
-            const float gain = env[g][k] > levelAt (g, k) ? computeGain (c[g], env[g][k], thresholdAt (g, k)) : 1.0f;
-            span.wet[g][k] = gain * hi[g][k] + lo[g][k];
+            const float envelope = split.env[(size_t) k * Split::width + g];
+            levels[k] = envelope > levelAt (g, k) ? levelOf (envelope) : 0.0f;
+        }
+        for (int k = 0; k < span.count; ++k)
+        {
+            const size_t i = (size_t) k * Split::width + g;
+            const float gain = split.env[i] > levelAt (g, k) ? gainAt (levels[k], thresholdAt (g, k)) : 1.0f;
+            span.wet[g][k] = gain * split.hi[i] + split.lo[i];
         }
     }
 }
@@ -136,8 +219,65 @@ void DeesserModule::processSettledSpan (const EffectSpan& span, float freq, floa
         }
         levels[g] = ch.thresholdLevel;
     }
-    filterSpan<spanChannels> (span, [&designs] (size_t g, int) { return designs[g]; }, [threshold] (size_t, int) { return threshold; },
+    const bool shared = sameBits (designs[0].g, designs[spanChannels - 1].g) && sameBits (designs[0].h, designs[spanChannels - 1].h);
+    filterSpan<spanChannels> (span, shared, [&designs] (size_t g, int) { return designs[g]; }, [threshold] (size_t, int) { return threshold; },
                               [&levels] (size_t g, int) { return levels[g]; });
+}
+
+bool DeesserModule::glideAlike (const DeesserChannel& a, const DeesserChannel& b) noexcept
+{
+    // The smoothers hold only numbers, so equal bits mean equal steps from here on.
+    const auto designA = a.bands.getDesign(), designB = b.bands.getDesign();
+    return sameBits (a.freqSmoother, b.freqSmoother) && sameBits (a.thresholdSmoother, b.thresholdSmoother)
+           && sameBits (a.crossover, b.crossover) && sameBits (designA.g, designB.g) && sameBits (designA.h, designB.h)
+           && sameBits (a.thresholdDb, b.thresholdDb) && sameBits (a.thresholdLevel, b.thresholdLevel);
+}
+
+void DeesserModule::glide (DeesserChannel& ch, const float* freqTargets, const float* thresholdTargets, int count, Glide& out) const noexcept
+{
+    // The smoothers step in copies the compiler keeps in registers: a gliding smoother is a
+    // recurrence through a division. A design and a level are functions of the frequency and
+    // the threshold alone, so each is worked out once per new value, after the loop: the
+    // designs side by side in loops that vectorise.
+    auto freqSmoother = ch.freqSmoother, thresholdSmoother = ch.thresholdSmoother;
+    float lastFreq = ch.crossover, lastThreshold = ch.thresholdDb;
+    float newFreqs[EffectSpan::maxSamples], newThresholds[EffectSpan::maxSamples];
+    int thresholdWhich[EffectSpan::maxSamples];
+    int freqChanges = 0, thresholdChanges = 0;
+    for (int k = 0; k < count; ++k)
+    {
+        const float f = nextSmoothed (freqSmoother, freqTargets[k]);
+        const float threshold = nextSmoothed (thresholdSmoother, thresholdTargets[k]);
+        if (f != lastFreq)
+        {
+            lastFreq = f;
+            newFreqs[freqChanges++] = belowDesignCeiling (f, frame.sampleRate);
+        }
+        if (threshold != lastThreshold)
+        {
+            lastThreshold = threshold;
+            newThresholds[thresholdChanges++] = threshold;
+        }
+        out.which[k] = freqChanges;
+        thresholdWhich[k] = thresholdChanges;
+        out.thresholds[k] = threshold;
+    }
+    ch.freqSmoother = freqSmoother;
+    ch.thresholdSmoother = thresholdSmoother;
+
+    // Entry 0 is what the channel held before the span: the design of ch.crossover.
+    out.designs[0] = ch.bands.getDesign();
+    LinkwitzRileyCrossover::design (newFreqs, freqChanges, frame.sampleRate, out.designs + 1);
+    float levels[EffectSpan::maxSamples + 1];
+    levels[0] = ch.thresholdLevel;
+    for (int i = 0; i < thresholdChanges; ++i)
+        levels[i + 1] = std::pow (10.0f, 0.05f * newThresholds[i]);
+    for (int k = 0; k < count; ++k)
+        out.levels[k] = levels[thresholdWhich[k]];
+
+    ch.crossover = lastFreq;
+    ch.thresholdDb = lastThreshold;
+    ch.thresholdLevel = levels[thresholdChanges];
 }
 
 template <size_t spanChannels>
@@ -149,51 +289,27 @@ void DeesserModule::processGlidingSpan (const EffectSpan& span, const Knob& freq
     freq.fill (freqTargets, span.progress, count);
     threshold.fill (thresholdTargets, span.progress, count);
 
-    float f[spanChannels][maxCount], thresholds[spanChannels][maxCount], levels[spanChannels][maxCount];
-    LinkwitzRileyCrossover::Design designs[spanChannels][maxCount];
     DeesserChannel* ch[spanChannels];
     for (size_t g = 0; g < spanChannels; ++g)
         ch[g] = &channels[(size_t) blockOf (span.firstChannel + (int) g)];
-    // A gliding smoother is a recurrence through a division: the channels take turns, so their
-    // latencies overlap.
-    for (int k = 0; k < count; ++k)
-        for (size_t g = 0; g < spanChannels; ++g)
-        {
-            f[g][k] = nextSmoothed (ch[g]->freqSmoother, freqTargets[k]);
-            thresholds[g][k] = nextSmoothed (ch[g]->thresholdSmoother, thresholdTargets[k]);
-        }
+    // Two channels that glide alike, as both do from a reset while they see the same knobs, take
+    // the same values, designs and levels: the first channel's glide serves both.
+    const bool alike = spanChannels == 2 && glideAlike (*ch[0], *ch[spanChannels - 1]);
 
+    Glide glides[spanChannels];
+    const Glide* rows[spanChannels];
     for (size_t g = 0; g < spanChannels; ++g)
     {
-        // A design and a level are functions of the frequency and the threshold alone: each is
-        // worked out once per value, and the second channel takes the first's where they agree.
-        float lastFreq = ch[g]->crossover, lastThreshold = ch[g]->thresholdDb, lastLevel = ch[g]->thresholdLevel;
-        auto lastDesign = ch[g]->bands.getDesign(); // the design of ch[g]->crossover
-        for (int k = 0; k < count; ++k)
-        {
-            if (f[g][k] != lastFreq)
-            {
-                lastFreq = f[g][k];
-                lastDesign = g > 0 && f[0][k] == lastFreq
-                                 ? designs[0][k]
-                                 : LinkwitzRileyCrossover::design (belowDesignCeiling (lastFreq, frame.sampleRate), frame.sampleRate);
-            }
-            designs[g][k] = lastDesign;
-            if (thresholds[g][k] != lastThreshold)
-            {
-                lastThreshold = thresholds[g][k];
-                lastLevel = g > 0 && thresholds[0][k] == lastThreshold ? levels[0][k] : std::pow (10.0f, 0.05f * lastThreshold);
-            }
-            levels[g][k] = lastLevel;
-        }
-        ch[g]->crossover = lastFreq;
-        ch[g]->thresholdDb = lastThreshold;
-        ch[g]->thresholdLevel = lastLevel;
+        rows[g] = &glides[alike ? 0 : g];
+        if (g == 0 || ! alike)
+            glide (*ch[g], freqTargets, thresholdTargets, count, glides[g]);
+        else
+            ch[g]->takeGlideOf (*ch[0]);
     }
 
-    filterSpan<spanChannels> (span, [&designs] (size_t g, int k) { return designs[g][k]; },
-                              [&thresholds] (size_t g, int k) { return thresholds[g][k]; },
-                              [&levels] (size_t g, int k) { return levels[g][k]; });
+    filterSpan<spanChannels> (span, alike, [&rows] (size_t g, int k) { return rows[g]->designs[rows[g]->which[k]]; },
+                              [&rows] (size_t g, int k) { return rows[g]->thresholds[k]; },
+                              [&rows] (size_t g, int k) { return rows[g]->levels[k]; });
 }
 
 void DeesserModule::process (const ModuleRun& run) noexcept

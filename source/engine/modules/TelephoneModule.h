@@ -20,12 +20,19 @@ public:
     void updateFilters (float peak) noexcept;
 
 private:
-    struct Band
-    {
-        BiquadStage highPass, bell, lowPass;
-        float process (float x) noexcept { return lowPass.processSample (bell.processSample (highPass.processSample (x))); }
-    };
+    // The high-pass, the bell and the low-pass of one channel, in that order.
+    using Band = std::array<BiquadStage, 3>;
+    using Designs = std::array<BiquadStage::Normalised, 3>;
+
+    // The designs depend on Peak only through its clamped fraction t.
+    static float fractionOf (float peak) noexcept { return juce::jlimit (0.0f, 100.0f, peak) * 0.01f; }
+    // The designs of count fractions into out.
+    void design (const float* fractions, int count, Designs* out) const noexcept;
+    void setDesigns (const Designs& designs) noexcept;
+    // A span while Peak sweeps: each new t is designed once, for both channels, and each channel
+    // runs its band with the design each of its samples calls for.
+    void processSweptSpan (const EffectSpan& span, const Knob& peak) noexcept;
 
     std::array<Band, 2> bands;
-    float designedPeak = -1.0f;
+    float designedFraction = -1.0f;
 };
