@@ -265,8 +265,9 @@ void PLTrellionAudioProcessorEditor::resized()
     progressOverlay.setBounds (design.getDesignArea());
     progressOverlay.setScale (s);
 
-    // The first size counts as settled at once: nothing is being dragged yet.
-    lastResizeMs = lastResizeMs < 0.0 ? -sizeSettleMs : juce::Time::getMillisecondCounterHiRes();
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+    lastResizeMs = hasBeenSized ? now : now - sizeSettleMs;
+    hasBeenSized = true;
     allPicturesExpected = false;
     expectPictures();
 }

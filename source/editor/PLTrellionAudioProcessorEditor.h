@@ -202,7 +202,10 @@ private:
     WindowPictures pictures;
     ScaledSkinCache skinCache { pictures };
     static constexpr double sizeSettleMs = 250.0;
-    double lastResizeMs = -1.0; // before the first size
+    // When the size last changed; the first size counts as settled at once, as nothing is
+    // being dragged yet.
+    double lastResizeMs = 0.0;
+    bool hasBeenSized = false;
     bool allPicturesExpected = false;
     const std::atomic<float>* pageNumValue = parameters.getRawParameterValue (ParamIDs::pageNum);
     std::vector<juce::Component::SafePointer<juce::Component>> hostedPopups;

@@ -46,7 +46,8 @@ struct WindowPictures::Shared
         std::shared_ptr<const PackedPicture> master, drawn;
         Size drawnSize, expectedSize;
         bool expected = false;
-        // The order of the latest expect calls: the worker takes the lowest first.
+        // The order in which the pictures were asked for at their sizes: the worker takes the
+        // lowest first.
         juce::int64 rank = 0;
         // A worker is making the picture at this size now.
         bool making = false;
@@ -134,9 +135,13 @@ void WindowPictures::expect (Id id, Size size)
     {
         const std::lock_guard<std::mutex> lock (shared->mutex);
         auto& entry = shared->entries[(size_t) id];
-        entry.expected = true;
-        entry.expectedSize = size;
-        entry.rank = ++shared->nextRank;
+        // Asked for again at the same size, a picture keeps its place in the queue.
+        if (! entry.expected || ! (entry.expectedSize == size))
+        {
+            entry.expected = true;
+            entry.expectedSize = size;
+            entry.rank = ++shared->nextRank;
+        }
         if (entry.isReady())
             return;
     }
@@ -159,6 +164,13 @@ bool WindowPictures::isReady() const
         if (! entry.isReady())
             return false;
     return true;
+}
+
+bool WindowPictures::isExpectedAt (Id id, Size size) const
+{
+    const std::lock_guard<std::mutex> lock (shared->mutex);
+    const auto& entry = shared->entries[(size_t) id];
+    return entry.expected && entry.expectedSize == size;
 }
 
 // On a worker thread: the most urgent picture not ready and not being made, at the size last

@@ -49,8 +49,10 @@ public:
     // only scales; let go of once the size has settled. Message thread.
     void keepMastersUnpacked (bool);
 
-    // Whether every picture expected is ready at its size (for tests and benchmarks).
+    // Whether every picture expected is ready at its size, and whether one is expected at a size
+    // (for tests and benchmarks).
     bool isReady() const;
+    bool isExpectedAt (Id, Size) const;
 
     // How the picture is made at a size from the decoded picture or from its master.
     static juce::Image draw (Id, const juce::Image& source, Size);
