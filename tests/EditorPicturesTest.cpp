@@ -171,7 +171,7 @@ TEST (EditorPictures, ReadiedPicturesAreTheDirectlyScaledOnes)
         const auto fx = WindowPictures::fxPopupBackground;
         EXPECT_EQ (differingPixels (pictures.get (fx, designArea), WindowPictures::draw (fx, SkinImages::getFxPopupBackground(), designArea)), 0);
         const auto ai = WindowPictures::aiGenPopupBackground;
-        EXPECT_EQ (differingPixels (pictures.get (ai, window), FittedPictureComponent::fit (SkinImages::getAiGenPopupBackground(), width, height, 1.0f)), 0);
+        EXPECT_EQ (differingPixels (pictures.get (ai, window), WindowPictures::draw (ai, SkinImages::getAiGenPopupBackground(), window)), 0);
     }
 }
 
