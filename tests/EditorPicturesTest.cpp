@@ -228,16 +228,22 @@ TEST (EditorPictures, ReadyWindowDecodesNothingOnTheMessageThread)
     }
 }
 
-// While the window is being resized the workers make only what the new size shows; the other
-// pictures follow once the size has settled.
+// While the window on screen is being resized the workers make only what the new size shows;
+// the other pictures follow once the size has settled. A size given before the window is on
+// screen asks for every picture at once.
 TEST (EditorPictures, ANewSizeAsksFirstForWhatItShows)
 {
     EditorHarness h;
+    auto& pictures = h.getEditor().getPictures();
+    h.getEditor().setSize (640, 480);
+    const auto opening = DesignScale (640, 480).getDesignArea();
+    EXPECT_TRUE (pictures.isExpectedAt (WindowPictures::pageSkin (2), { opening.getWidth(), opening.getHeight() }));
+
+    h.getEditor().addToDesktop (0);
     ASSERT_TRUE (waitUntilReady (h));
     h.getEditor().setSize (1000, 750);
     const auto area = DesignScale (1000, 750).getDesignArea();
     const WindowPictures::Size shown { area.getWidth(), area.getHeight() };
-    auto& pictures = h.getEditor().getPictures();
     EXPECT_TRUE (pictures.isExpectedAt (WindowPictures::pageSkin (1), shown));
     EXPECT_FALSE (pictures.isExpectedAt (WindowPictures::pageSkin (2), shown));
     const auto fxArea = FxPopupLayout (1000, 750).getPictureArea();
@@ -249,6 +255,7 @@ TEST (EditorPictures, ANewSizeAsksFirstForWhatItShows)
         h.getEditor().timerCallback();
         return pictures.isExpectedAt (WindowPictures::pageSkin (2), shown) && pictures.isExpectedAt (WindowPictures::fxPopupBackground, fx);
     }));
+    h.getEditor().removeFromDesktop();
 }
 
 namespace

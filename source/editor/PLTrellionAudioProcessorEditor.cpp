@@ -246,9 +246,10 @@ void PLTrellionAudioProcessorEditor::bindSlot (int slot, const SlotParameters& i
 void PLTrellionAudioProcessorEditor::resized()
 {
     // The pictures first, so the workers make them while this thread lays the window out.
+    // A size given before the window is on screen counts as settled at once: nothing is being
+    // dragged yet, and the window readies all its pictures at the size it opens at.
     const auto now = juce::Time::getMillisecondCounterHiRes();
-    lastResizeMs = hasBeenSized ? now : now - sizeSettleMs;
-    hasBeenSized = true;
+    lastResizeMs = getPeer() != nullptr ? now : now - sizeSettleMs;
     allPicturesExpected = false;
     expectPictures();
 

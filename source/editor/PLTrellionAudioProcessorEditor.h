@@ -202,10 +202,7 @@ private:
     WindowPictures pictures;
     ScaledSkinCache skinCache { pictures };
     static constexpr double sizeSettleMs = 250.0;
-    // When the size last changed; the first size counts as settled at once, as nothing is
-    // being dragged yet.
-    double lastResizeMs = 0.0;
-    bool hasBeenSized = false;
+    double lastResizeMs = 0.0; // when the size last changed
     bool allPicturesExpected = false;
     const std::atomic<float>* pageNumValue = parameters.getRawParameterValue (ParamIDs::pageNum);
     std::vector<juce::Component::SafePointer<juce::Component>> hostedPopups;
