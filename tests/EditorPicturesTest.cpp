@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <atomic>
 #include <thread>
 #include "EditorHarness.h"
 #include "MessageLoop.h"
 #include "editor/DesignScale.h"
+#include "editor/FxPopupLayout.h"
 #include "editor/WindowPictures.h"
 #include "editor/PackedPicture.h"
 #include "editor/SkinImages.h"
@@ -169,7 +171,7 @@ TEST (EditorPictures, ReadiedPicturesAreTheDirectlyScaledOnes)
         const auto fx = WindowPictures::fxPopupBackground;
         EXPECT_EQ (differingPixels (pictures.get (fx, designArea), WindowPictures::draw (fx, SkinImages::getFxPopupBackground(), designArea)), 0);
         const auto ai = WindowPictures::aiGenPopupBackground;
-        EXPECT_EQ (differingPixels (pictures.get (ai, window), FittedPictureComponent::fit (SkinImages::getAiGenPopupBackground(), width, height, 1.0f)), 0);
+        EXPECT_EQ (differingPixels (pictures.get (ai, window), WindowPictures::draw (ai, SkinImages::getAiGenPopupBackground(), window)), 0);
     }
 }
 
@@ -224,4 +226,71 @@ TEST (EditorPictures, ReadyWindowDecodesNothingOnTheMessageThread)
         EXPECT_EQ (SkinImages::getDecodesOnThisThread(), decodes);
         closePopups (h);
     }
+}
+
+// While the window on screen is being resized the workers make only what the new size shows;
+// the other pictures follow once the size has settled. A size given before the window is on
+// screen asks for every picture at once.
+TEST (EditorPictures, ANewSizeAsksFirstForWhatItShows)
+{
+    EditorHarness h;
+    auto& pictures = h.getEditor().getPictures();
+    h.getEditor().setSize (640, 480);
+    const auto opening = DesignScale (640, 480).getDesignArea();
+    EXPECT_TRUE (pictures.isExpectedAt (WindowPictures::pageSkin (2), { opening.getWidth(), opening.getHeight() }));
+
+    h.getEditor().addToDesktop (0);
+    ASSERT_TRUE (waitUntilReady (h));
+    h.getEditor().setSize (1000, 750);
+    const auto area = DesignScale (1000, 750).getDesignArea();
+    const WindowPictures::Size shown { area.getWidth(), area.getHeight() };
+    EXPECT_TRUE (pictures.isExpectedAt (WindowPictures::pageSkin (1), shown));
+    EXPECT_FALSE (pictures.isExpectedAt (WindowPictures::pageSkin (2), shown));
+    const auto fxArea = FxPopupLayout (1000, 750).getPictureArea();
+    const WindowPictures::Size fx { fxArea.getWidth(), fxArea.getHeight() };
+    EXPECT_FALSE (pictures.isExpectedAt (WindowPictures::fxPopupBackground, fx));
+
+    // The window's timer asks for the rest once the size has stood still.
+    EXPECT_TRUE (waitFor ([&] {
+        h.getEditor().timerCallback();
+        return pictures.isExpectedAt (WindowPictures::pageSkin (2), shown) && pictures.isExpectedAt (WindowPictures::fxPopupBackground, fx);
+    }));
+    h.getEditor().removeFromDesktop();
+}
+
+namespace
+{
+// Decodes on the picture workers wait here until the test lets them go (or, should the window
+// wait for them, until the guard's long timeout: then they are seen to have left).
+struct HeldDecodes
+{
+    static inline std::atomic<int> entered { 0 }, left { 0 };
+    static inline juce::WaitableEvent release { true };
+
+    static void hold()
+    {
+        if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+            return;
+        ++entered;
+        release.wait (20000);
+        ++left;
+    }
+};
+} // namespace
+
+// Closing the window while a worker is in the middle of decoding one of its pictures returns
+// at once: the window joins nothing and the decode finishes on its own afterwards.
+TEST (EditorPictures, ClosingDuringADecodeDoesNotWaitForIt)
+{
+    HeldDecodes::release.reset();
+    SkinImages::setDecodeHook (&HeldDecodes::hold);
+    {
+        EditorHarness h; // its first size hands the pictures to the workers
+        ASSERT_TRUE (waitFor ([] { return HeldDecodes::entered.load() > 0; }, 60.0));
+        h.closeWindow();
+        EXPECT_EQ (HeldDecodes::left.load(), 0) << "closing waited for a decode";
+    }
+    HeldDecodes::release.signal();
+    EXPECT_TRUE (waitFor ([] { return HeldDecodes::left.load() == HeldDecodes::entered.load(); }, 60.0));
+    SkinImages::setDecodeHook (nullptr);
 }

@@ -94,11 +94,11 @@ void AiGenPopup::resized()
             c->setBounds (getLocalBounds());
 }
 
-void AiGenPopup::expectBackground()
+void AiGenPopup::expectBackground (int width, int height)
 {
-    if (! getLocalBounds().isEmpty())
+    if (width > 0 && height > 0)
         host.getPictures().expect (WindowPictures::aiGenPopupBackground,
-                                   { getWidth(), getHeight(), juce::Component::getApproximateScaleFactorForComponent (this) });
+                                   { width, height, juce::Component::getApproximateScaleFactorForComponent (this) });
 }
 
 void AiGenPopup::showPopup()

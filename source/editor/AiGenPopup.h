@@ -36,8 +36,9 @@ public:
     void paint (juce::Graphics&) override {}
     void resized() override;
 
-    // Has the window ready the picture at the size this popup would draw it.
-    void expectBackground();
+    // Has the window ready the picture at the size this popup would draw it at that size (the
+    // window's new size, before the popup is laid out at it).
+    void expectBackground (int width, int height);
 
     void showPopup();
     void hidePopup();

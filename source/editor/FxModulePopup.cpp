@@ -350,9 +350,9 @@ void FxModulePopup::resized()
         layoutRows();
 }
 
-void FxModulePopup::expectBackground()
+void FxModulePopup::expectBackground (int width, int height)
 {
-    const auto area = FxPopupLayout (getWidth(), getHeight()).getPictureArea();
+    const auto area = FxPopupLayout (width, height).getPictureArea();
     if (host != nullptr && ! area.isEmpty())
         host->getPictures().expect (WindowPictures::fxPopupBackground, { area.getWidth(), area.getHeight() });
 }

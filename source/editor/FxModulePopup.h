@@ -69,8 +69,9 @@ public:
     juce::TextButton& getCloseButton() noexcept { return closeButton; }
     juce::Label& getTitleLabel() noexcept { return titleLabel; }
     juce::Component* getBackground() const noexcept { return backgroundComponent.get(); }
-    // Has the window ready the picture at the size this popup would draw it.
-    void expectBackground();
+    // Has the window ready the picture at the size this popup would draw it at that size (the
+    // window's new size, before the popup is laid out at it).
+    void expectBackground (int width, int height);
     PopupDropdownLookAndFeel& getDropdownLookAndFeel() const noexcept { return *dropdownLookAndFeel; }
 
 private:

@@ -245,6 +245,14 @@ void PLTrellionAudioProcessorEditor::bindSlot (int slot, const SlotParameters& i
 
 void PLTrellionAudioProcessorEditor::resized()
 {
+    // The pictures first, so the workers make them while this thread lays the window out.
+    // A size given before the window is on screen counts as settled at once: nothing is being
+    // dragged yet, and the window readies all its pictures at the size it opens at.
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+    lastResizeMs = getPeer() != nullptr ? now : now - sizeSettleMs;
+    allPicturesExpected = false;
+    expectPictures();
+
     const DesignScale design (getWidth(), getHeight());
     const auto s = design.getScale();
     for (auto* lf : std::initializer_list<ScaledLookAndFeel*> { &largeKnobLookAndFeel, &syncButtonLookAndFeel,
@@ -260,15 +268,11 @@ void PLTrellionAudioProcessorEditor::resized()
     layoutMeters (design);
     layoutPresetBar (design);
     layoutValueLabels (design);
-    layoutPopups();
 
     progressOverlay.setBounds (design.getDesignArea());
     progressOverlay.setScale (s);
-
-    // The first size counts as settled at once: nothing is being dragged yet.
-    lastResizeMs = lastResizeMs < 0.0 ? -sizeSettleMs : juce::Time::getMillisecondCounterHiRes();
-    allPicturesExpected = false;
-    expectPictures();
+    // Last: an open popup takes its picture as it is laid out, from the worker making it.
+    layoutPopups();
 }
 
 bool PLTrellionAudioProcessorEditor::sizeSettled() const
@@ -387,11 +391,12 @@ void PLTrellionAudioProcessorEditor::expectPictures()
 
     const auto page = juce::jlimit (1, ModuleSlots::numPages, pageControls.getCurrentPage());
     const auto expectPage = [&] (int p) { pictures.expect (WindowPictures::pageSkin (p), { area.getWidth(), area.getHeight() }); };
+    // The popups cover the whole window.
     const auto expectPopups = [this] (bool open) {
         if (fxModulePopup != nullptr && fxModulePopup->isPopupOpen() == open)
-            fxModulePopup->expectBackground();
+            fxModulePopup->expectBackground (getWidth(), getHeight());
         if (aiGenPopup.isVisible() == open)
-            aiGenPopup.expectBackground();
+            aiGenPopup.expectBackground (getWidth(), getHeight());
     };
 
     // What a new size shows at once comes first: two workers make it while this thread lays
@@ -415,13 +420,17 @@ void PLTrellionAudioProcessorEditor::expectPictures()
 
 void PLTrellionAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (letterboxColour);
-
     const DesignScale design (getWidth(), getHeight());
     const auto area = design.getDesignArea();
     const auto page = pageNumValue != nullptr ? juce::roundToInt (pageNumValue->load()) : 1;
 
+    // The skin is opaque: only the margins around it are filled.
     const auto skin = skinCache.get (page, area.getWidth(), area.getHeight());
+    juce::RectangleList<int> margins (getLocalBounds());
+    if (skin.isValid())
+        margins.subtract (area);
+    g.setColour (letterboxColour);
+    g.fillRectList (margins);
     if (skin.isValid())
         g.drawImageAt (skin, area.getX(), area.getY());
 

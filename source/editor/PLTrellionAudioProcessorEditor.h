@@ -202,7 +202,7 @@ private:
     WindowPictures pictures;
     ScaledSkinCache skinCache { pictures };
     static constexpr double sizeSettleMs = 250.0;
-    double lastResizeMs = -1.0; // before the first size
+    double lastResizeMs = 0.0; // when the size last changed
     bool allPicturesExpected = false;
     const std::atomic<float>* pageNumValue = parameters.getRawParameterValue (ParamIDs::pageNum);
     std::vector<juce::Component::SafePointer<juce::Component>> hostedPopups;

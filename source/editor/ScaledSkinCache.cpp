@@ -24,10 +24,15 @@ juce::Image ScaledSkinCache::scaleDown (juce::Image source, int width, int heigh
     if (! source.isValid())
         return {};
 
-    while (source.getWidth() >= 2 * width && source.getHeight() >= 2 * height)
-        source = halve (source);
-
+    source = halveWhileAtLeast (source, 2 * width, 2 * height);
     if (source.getWidth() != width || source.getHeight() != height)
         source = source.rescaled (width, height, juce::Graphics::highResamplingQuality);
+    return source;
+}
+
+juce::Image ScaledSkinCache::halveWhileAtLeast (juce::Image source, int width, int height)
+{
+    while (source.isValid() && source.getWidth() >= width && source.getHeight() >= height)
+        source = halve (source);
     return source;
 }

@@ -20,6 +20,8 @@ public:
     // The first halving alone: scaleDown of it gives scaleDown of the source, pixel for pixel,
     // for every target at most half the source's size.
     static juce::Image halve (const juce::Image& source);
+    // The halvings alone: halved while it is still at least width x height.
+    static juce::Image halveWhileAtLeast (juce::Image source, int width, int height);
 
 private:
     WindowPictures& pictures;

@@ -1,13 +1,17 @@
 #include "SkinImages.h"
+#include <atomic>
 #include "TrellionBinaryData.h"
 
 namespace
 {
 thread_local int decodesOnThisThread = 0;
+std::atomic<SkinImages::DecodeHook> decodeHook { nullptr };
 
 juce::Image fromMemory (const char* data, int size)
 {
     ++decodesOnThisThread;
+    if (const auto hook = decodeHook.load())
+        hook();
     return juce::ImageFileFormat::loadFrom (data, (size_t) size);
 }
 } // namespace
@@ -15,6 +19,11 @@ juce::Image fromMemory (const char* data, int size)
 int SkinImages::getDecodesOnThisThread() noexcept
 {
     return decodesOnThisThread;
+}
+
+void SkinImages::setDecodeHook (DecodeHook hook) noexcept
+{
+    decodeHook.store (hook);
 }
 
 juce::Image SkinImages::getPageSkin (int page)

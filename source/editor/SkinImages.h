@@ -16,4 +16,9 @@ public:
     // How many pictures have been decoded on the calling thread, so tests can tell which
     // thread paid for a decode.
     static int getDecodesOnThisThread() noexcept;
+
+    // Called on the decoding thread as each decode starts (none by default), so a test can hold
+    // a decode open while the window does something else.
+    using DecodeHook = void (*)();
+    static void setDecodeHook (DecodeHook) noexcept;
 };

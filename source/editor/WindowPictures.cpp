@@ -1,5 +1,7 @@
 #include "WindowPictures.h"
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include "PackedPicture.h"
@@ -21,21 +23,28 @@ juce::Image decode (Id id)
     return SkinImages::getPageSkin (id + 1);
 }
 
-// The AI GEN background is drawn from full size; the others are halved first, and the first
-// halving serves every size up to its own.
-bool isDrawnFromFullSize (Id id) noexcept
+// The pixels the picture itself covers when drawn at that size: the size for the skins and the
+// FX-module popup's background, the fitted picture at the display's pixel scale for the AI GEN
+// background (the rest of its copy is transparent).
+juce::Point<int> coveredPixels (Id id, juce::Point<int> pictureSize, WindowPictures::Size size) noexcept
 {
-    return id == WindowPictures::aiGenPopupBackground;
+    if (id != WindowPictures::aiGenPopupBackground)
+        return { size.width, size.height };
+    const auto fitted = std::min ((double) size.width * size.scale / pictureSize.x, (double) size.height * size.scale / pictureSize.y);
+    return { (int) std::ceil (pictureSize.x * fitted), (int) std::ceil (pictureSize.y * fitted) };
 }
 
-juce::Image makeMaster (Id id, const juce::Image& decoded)
+// Every picture is first halved, and the first halving serves every size up to its own.
+juce::Image makeMaster (const juce::Image& decoded)
 {
-    return isDrawnFromFullSize (id) ? decoded : ScaledSkinCache::halve (decoded);
+    return ScaledSkinCache::halve (decoded);
 }
 
 bool masterServes (Id id, const PackedPicture& master, WindowPictures::Size size) noexcept
 {
-    return isDrawnFromFullSize (id) || (size.width <= master.getWidth() && size.height <= master.getHeight());
+    // The master has the full picture's shape, so its own size stands for it here.
+    const auto covered = coveredPixels (id, { master.getWidth(), master.getHeight() }, size);
+    return covered.x <= master.getWidth() && covered.y <= master.getHeight();
 }
 } // namespace
 
@@ -46,7 +55,8 @@ struct WindowPictures::Shared
         std::shared_ptr<const PackedPicture> master, drawn;
         Size drawnSize, expectedSize;
         bool expected = false;
-        // The order of the latest expect calls: the worker takes the lowest first.
+        // The order in which the pictures were asked for at their sizes: the worker takes the
+        // lowest first.
         juce::int64 rank = 0;
         // A worker is making the picture at this size now.
         bool making = false;
@@ -100,7 +110,12 @@ WindowPictures::~WindowPictures()
 juce::Image WindowPictures::draw (Id id, const juce::Image& source, Size size)
 {
     if (id == aiGenPopupBackground)
-        return FittedPictureComponent::fit (source, size.width, size.height, size.scale);
+    {
+        // Halved while at least twice the fitted picture, as the skins are: thin lines survive.
+        const auto covered = coveredPixels (id, { source.getWidth(), source.getHeight() }, size);
+        return FittedPictureComponent::fit (ScaledSkinCache::halveWhileAtLeast (source, 2 * covered.x, 2 * covered.y),
+                                            size.width, size.height, size.scale);
+    }
     const auto scaled = ScaledSkinCache::scaleDown (source, size.width, size.height);
     // The skins are opaque: an RGB copy blits without blending.
     return id == fxPopupBackground ? scaled : scaled.convertedToFormat (juce::Image::RGB);
@@ -134,9 +149,13 @@ void WindowPictures::expect (Id id, Size size)
     {
         const std::lock_guard<std::mutex> lock (shared->mutex);
         auto& entry = shared->entries[(size_t) id];
-        entry.expected = true;
-        entry.expectedSize = size;
-        entry.rank = ++shared->nextRank;
+        // Asked for again at the same size, a picture keeps its place in the queue.
+        if (! entry.expected || ! (entry.expectedSize == size))
+        {
+            entry.expected = true;
+            entry.expectedSize = size;
+            entry.rank = ++shared->nextRank;
+        }
         if (entry.isReady())
             return;
     }
@@ -159,6 +178,13 @@ bool WindowPictures::isReady() const
         if (! entry.isReady())
             return false;
     return true;
+}
+
+bool WindowPictures::isExpectedAt (Id id, Size size) const
+{
+    const std::lock_guard<std::mutex> lock (shared->mutex);
+    const auto& entry = shared->entries[(size_t) id];
+    return entry.expected && entry.expectedSize == size;
 }
 
 // On a worker thread: the most urgent picture not ready and not being made, at the size last
@@ -190,7 +216,7 @@ void WindowPictures::readyNext (const std::weak_ptr<Shared>& weak)
     }
 
     if (master == nullptr)
-        master = std::make_shared<const PackedPicture> (makeMaster (id, decode (id)));
+        master = std::make_shared<const PackedPicture> (makeMaster (decode (id)));
     juce::Image image;
     if (! state->closed.load())
         image = draw (id, masterServes (id, *master, size) ? state->unpackMaster (id, *master) : decode (id), size);

@@ -8,10 +8,9 @@
 // the background at the size it is drawn, so a page flip, a popup's first opening or a new window
 // size never waits for a 3200 x 2400 picture to be decoded on the message thread.
 //
-// Every picture is decoded once, on a PictureWorker thread, into a master kept packed (the first
-// halving of a skin or of the FX-module popup's background, the whole AI GEN background, which is
-// drawn from full size), about a megabyte or less each; from it the picture at the size asked for
-// is made and kept packed too. The message thread only unpacks: the copy readied at that size when
+// Every picture is decoded once, on a PictureWorker thread, into a master kept packed (its first
+// halving, which serves every size up to its own), well under a megabyte each; from it
+// the picture at the size asked for is made and kept packed too. The message thread only unpacks: the copy readied at that size when
 // there is one, else the master, scaled now, else (before the worker got to it) the picture
 // decoded now. Whichever way, the same pixels.
 //
@@ -49,8 +48,10 @@ public:
     // only scales; let go of once the size has settled. Message thread.
     void keepMastersUnpacked (bool);
 
-    // Whether every picture expected is ready at its size (for tests and benchmarks).
+    // Whether every picture expected is ready at its size, and whether one is expected at a size
+    // (for tests and benchmarks).
     bool isReady() const;
+    bool isExpectedAt (Id, Size) const;
 
     // How the picture is made at a size from the decoded picture or from its master.
     static juce::Image draw (Id, const juce::Image& source, Size);
