@@ -181,25 +181,39 @@ TEST (AiGenPopup, DescriptionHoldsAtMost2000Characters)
     EXPECT_TRUE (box.getText().endsWith ("slow "));
 }
 
-// The host closes the window 50 ms after Generate: the message thread gets back at once, and
-// the generation, called off before it applied anything, leaves every parameter as it was.
+// The host closes the window while a long keyword search runs: the search stops at its next
+// look at the call-off instead of running to its end, and nothing is applied.
 TEST (AiGenPopup, ClosingTheWindowMidGenerationReturnsAtOnceAndSetsNothing)
 {
+    // Outlives the popup, whose generator calls the hook below.
+    std::atomic<size_t> searches { 0 };
     PopupHarness p;
     p.open();
     // More than the box takes, as a paste was before it had a bound: searched whole, such a
     // description takes seconds.
     p.description().setText (juce::String::repeatedString ("dark dusty tape echo, slow and wide. ", 3000), juce::dontSendNotification);
+    size_t keywords = 0;
+    for (const auto& rule : p.popup.getGenerator().getRules())
+        keywords += rule.keywords.size();
+    ASSERT_GT (keywords, 2u);
+
+    // The first search is held until the window is being closed, so the close always lands in
+    // the middle of the search. Bounded, so that a close that never calls the generation off
+    // shows below as a whole search instead of hanging.
+    p.popup.getGenerator().setSearchHook ([&searches] (const std::atomic<bool>& cancelled) {
+        if (searches++ == 0)
+            for (int i = 0; i < 5000 && ! cancelled.load(); ++i)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    });
     const auto before = snapshotParameters (p.h.getProcessor());
     p.generate().onClick();
     ASSERT_TRUE (p.popup.isGenerationRunning());
-    std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    ASSERT_TRUE (p.pumpUntil ([&] { return searches.load() > 0; }));
 
-    const auto start = std::chrono::steady_clock::now();
     p.h.closeWindow();
-    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
-    // It used to wait for the whole search: 0.34 s at 20,000 characters, 3.7 s at 200,000.
-    EXPECT_LT (waited.count(), 0.15);
+    // The search under way when the window closed was the last one: the close did not wait
+    // for the others.
+    EXPECT_EQ (searches.load(), 1u) << "of " << keywords << " keyword searches";
     runPendingMessages();
     EXPECT_EQ (snapshotParameters (p.h.getProcessor()), before);
 }

@@ -23,6 +23,11 @@ void PresetTextGenerator::setDrawSource (std::unique_ptr<DrawSource> source)
     draws = std::move (source);
 }
 
+void PresetTextGenerator::setSearchHook (SearchHook hook)
+{
+    searchHook = std::move (hook);
+}
+
 juce::String PresetTextGenerator::normaliseDescription (const juce::String& description)
 {
     // Keywords never hold these, so they can only separate words.
@@ -67,6 +72,8 @@ std::vector<PresetTextGenerator::Match> PresetTextGenerator::scoreRules (const j
             // Looked at before every search, as some rules have many keywords.
             if (cancelled.load())
                 return {};
+            if (searchHook)
+                searchHook (cancelled);
             // A plain substring: a keyword may lie inside a longer word.
             if (normalised.indexOfIgnoreCase (keyword) >= 0)
             {

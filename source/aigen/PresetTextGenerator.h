@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 #include "DrawSource.h"
@@ -45,7 +46,14 @@ public:
     const std::vector<KeywordRule>& getRules() const noexcept { return rules; }
     void setDrawSource (std::unique_ptr<DrawSource>);
 
+    // Called on the searching thread just before each keyword's search (none by default), with
+    // the flag that calls the generation off, so a test can count the searches and hold one
+    // open while another thread calls the generation off. Set it before a generation starts.
+    using SearchHook = std::function<void (const std::atomic<bool>& cancelled)>;
+    void setSearchHook (SearchHook);
+
 private:
     std::vector<KeywordRule> rules;
     std::unique_ptr<DrawSource> draws;
+    SearchHook searchHook;
 };
