@@ -145,6 +145,23 @@ TEST (EditorPictures, PackingKeepsEveryPixel)
         EXPECT_EQ (differingPixels (unpacked, picture), 0);
     }
 
+    // Unpacked into a picture of its size and format, the same pixels, in that picture's buffer;
+    // into any other, nothing happens.
+    const auto rgb = argb.convertedToFormat (juce::Image::RGB);
+    juce::Image spare (juce::Image::RGB, rgb.getWidth(), rgb.getHeight(), false);
+    spare.clear (spare.getBounds(), juce::Colours::red);
+    const auto* buffer = juce::Image::BitmapData (spare, juce::Image::BitmapData::readOnly).data;
+    ASSERT_TRUE (PackedPicture (rgb).unpackInto (spare));
+    EXPECT_EQ (juce::Image::BitmapData (spare, juce::Image::BitmapData::readOnly).data, buffer);
+    EXPECT_EQ (differingPixels (spare, rgb), 0);
+    for (auto other : { juce::Image (juce::Image::ARGB, rgb.getWidth(), rgb.getHeight(), true),
+                        juce::Image (juce::Image::RGB, rgb.getWidth() - 1, rgb.getHeight(), true) })
+    {
+        const auto before = other.createCopy();
+        EXPECT_FALSE (PackedPicture (rgb).unpackInto (other));
+        EXPECT_EQ (differingPixels (other, before), 0);
+    }
+
     // A flat picture packs into a small fraction of its pixels.
     juce::Image flat (juce::Image::ARGB, 3200, 100, true);
     flat.clear ({ 0, 0, 1600, 100 }, juce::Colours::white);
@@ -173,6 +190,32 @@ TEST (EditorPictures, ReadiedPicturesAreTheDirectlyScaledOnes)
         const auto ai = WindowPictures::aiGenPopupBackground;
         EXPECT_EQ (differingPixels (pictures.get (ai, window), WindowPictures::draw (ai, SkinImages::getAiGenPopupBackground(), window)), 0);
     }
+}
+
+// A page flip unpacks the new page into the buffer of the page shown until then (so no fresh
+// buffer is mapped at each flip), the same pixels as a fresh copy; a picture still held elsewhere
+// is never written over.
+TEST (EditorPictures, AFlipReusesTheShownPagesBuffer)
+{
+    EditorHarness h;
+    h.getEditor().setSize (1600, 1200);
+    ASSERT_TRUE (waitUntilReady (h));
+    auto& pictures = h.getEditor().getPictures();
+    const auto area = DesignScale (1600, 1200).getDesignArea();
+    const WindowPictures::Size size { area.getWidth(), area.getHeight() };
+    const auto pixelsOf = [] (const juce::Image& image) { return juce::Image::BitmapData (image, juce::Image::BitmapData::readOnly).data; };
+
+    auto shown = pictures.get (WindowPictures::pageSkin (3), size);
+    const auto* buffer = pixelsOf (shown);
+    const auto next = pictures.get (WindowPictures::pageSkin (4), size, std::move (shown));
+    EXPECT_EQ (pixelsOf (next), buffer);
+    EXPECT_EQ (differingPixels (next, pictures.get (WindowPictures::pageSkin (4), size)), 0);
+
+    const auto held = pictures.get (WindowPictures::pageSkin (3), size);
+    auto handedBack = held;
+    const auto other = pictures.get (WindowPictures::pageSkin (4), size, std::move (handedBack));
+    EXPECT_NE (pixelsOf (other), pixelsOf (held));
+    EXPECT_EQ (differingPixels (held, pictures.get (WindowPictures::pageSkin (3), size)), 0);
 }
 
 // Once the window has readied its pictures, what the user does all the time decodes nothing on
