@@ -194,27 +194,48 @@ TEST (EditorPictures, ReadiedPicturesAreTheDirectlyScaledOnes)
 
 // A page flip unpacks the new page into the buffer of the page shown until then (so no fresh
 // buffer is mapped at each flip), the same pixels as a fresh copy; a picture still held elsewhere
-// is never written over.
+// is never written over. (Watched through the buffer's own notices: a freed buffer's address is
+// often handed out again at once.)
 TEST (EditorPictures, AFlipReusesTheShownPagesBuffer)
 {
+    struct Watch : juce::ImagePixelData::Listener
+    {
+        explicit Watch (const juce::Image& image) : data (image.getPixelData()) { data->listeners.add (this); }
+        ~Watch() override
+        {
+            if (! deleted)
+                data->listeners.remove (this);
+        }
+        void imageDataChanged (juce::ImagePixelData*) override { ++changes; }
+        void imageDataBeingDeleted (juce::ImagePixelData*) override { deleted = true; }
+
+        juce::ImagePixelData* data;
+        int changes = 0;
+        bool deleted = false;
+    };
+
     EditorHarness h;
     h.getEditor().setSize (1600, 1200);
     ASSERT_TRUE (waitUntilReady (h));
     auto& pictures = h.getEditor().getPictures();
     const auto area = DesignScale (1600, 1200).getDesignArea();
     const WindowPictures::Size size { area.getWidth(), area.getHeight() };
-    const auto pixelsOf = [] (const juce::Image& image) { return juce::Image::BitmapData (image, juce::Image::BitmapData::readOnly).data; };
 
     auto shown = pictures.get (WindowPictures::pageSkin (3), size);
-    const auto* buffer = pixelsOf (shown);
-    const auto next = pictures.get (WindowPictures::pageSkin (4), size, std::move (shown));
-    EXPECT_EQ (pixelsOf (next), buffer);
-    EXPECT_EQ (differingPixels (next, pictures.get (WindowPictures::pageSkin (4), size)), 0);
+    {
+        Watch watch (shown);
+        const auto next = pictures.get (WindowPictures::pageSkin (4), size, std::move (shown));
+        EXPECT_FALSE (watch.deleted);
+        EXPECT_EQ (next.getPixelData(), watch.data);
+        EXPECT_EQ (differingPixels (next, pictures.get (WindowPictures::pageSkin (4), size)), 0);
+    }
 
     const auto held = pictures.get (WindowPictures::pageSkin (3), size);
+    Watch watch (held);
     auto handedBack = held;
     const auto other = pictures.get (WindowPictures::pageSkin (4), size, std::move (handedBack));
-    EXPECT_NE (pixelsOf (other), pixelsOf (held));
+    EXPECT_EQ (watch.changes, 0);
+    EXPECT_NE (other.getPixelData(), held.getPixelData());
     EXPECT_EQ (differingPixels (held, pictures.get (WindowPictures::pageSkin (3), size)), 0);
 }
 
