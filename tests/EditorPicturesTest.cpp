@@ -145,6 +145,23 @@ TEST (EditorPictures, PackingKeepsEveryPixel)
         EXPECT_EQ (differingPixels (unpacked, picture), 0);
     }
 
+    // Unpacked into a picture of its size and format, the same pixels, in that picture's buffer;
+    // into any other, nothing happens.
+    const auto rgb = argb.convertedToFormat (juce::Image::RGB);
+    juce::Image spare (juce::Image::RGB, rgb.getWidth(), rgb.getHeight(), false);
+    spare.clear (spare.getBounds(), juce::Colours::red);
+    const auto* buffer = juce::Image::BitmapData (spare, juce::Image::BitmapData::readOnly).data;
+    ASSERT_TRUE (PackedPicture (rgb).unpackInto (spare));
+    EXPECT_EQ (juce::Image::BitmapData (spare, juce::Image::BitmapData::readOnly).data, buffer);
+    EXPECT_EQ (differingPixels (spare, rgb), 0);
+    for (auto other : { juce::Image (juce::Image::ARGB, rgb.getWidth(), rgb.getHeight(), true),
+                        juce::Image (juce::Image::RGB, rgb.getWidth() - 1, rgb.getHeight(), true) })
+    {
+        const auto before = other.createCopy();
+        EXPECT_FALSE (PackedPicture (rgb).unpackInto (other));
+        EXPECT_EQ (differingPixels (other, before), 0);
+    }
+
     // A flat picture packs into a small fraction of its pixels.
     juce::Image flat (juce::Image::ARGB, 3200, 100, true);
     flat.clear ({ 0, 0, 1600, 100 }, juce::Colours::white);
@@ -173,6 +190,53 @@ TEST (EditorPictures, ReadiedPicturesAreTheDirectlyScaledOnes)
         const auto ai = WindowPictures::aiGenPopupBackground;
         EXPECT_EQ (differingPixels (pictures.get (ai, window), WindowPictures::draw (ai, SkinImages::getAiGenPopupBackground(), window)), 0);
     }
+}
+
+// A page flip unpacks the new page into the buffer of the page shown until then (so no fresh
+// buffer is mapped at each flip), the same pixels as a fresh copy; a picture still held elsewhere
+// is never written over. (Watched through the buffer's own notices: a freed buffer's address is
+// often handed out again at once.)
+TEST (EditorPictures, AFlipReusesTheShownPagesBuffer)
+{
+    struct Watch : juce::ImagePixelData::Listener
+    {
+        explicit Watch (const juce::Image& image) : data (image.getPixelData()) { data->listeners.add (this); }
+        ~Watch() override
+        {
+            if (! deleted)
+                data->listeners.remove (this);
+        }
+        void imageDataChanged (juce::ImagePixelData*) override { ++changes; }
+        void imageDataBeingDeleted (juce::ImagePixelData*) override { deleted = true; }
+
+        juce::ImagePixelData* data;
+        int changes = 0;
+        bool deleted = false;
+    };
+
+    EditorHarness h;
+    h.getEditor().setSize (1600, 1200);
+    ASSERT_TRUE (waitUntilReady (h));
+    auto& pictures = h.getEditor().getPictures();
+    const auto area = DesignScale (1600, 1200).getDesignArea();
+    const WindowPictures::Size size { area.getWidth(), area.getHeight() };
+
+    auto shown = pictures.get (WindowPictures::pageSkin (3), size);
+    {
+        Watch watch (shown);
+        const auto next = pictures.get (WindowPictures::pageSkin (4), size, std::move (shown));
+        EXPECT_FALSE (watch.deleted);
+        EXPECT_EQ (next.getPixelData(), watch.data);
+        EXPECT_EQ (differingPixels (next, pictures.get (WindowPictures::pageSkin (4), size)), 0);
+    }
+
+    const auto held = pictures.get (WindowPictures::pageSkin (3), size);
+    Watch watch (held);
+    auto handedBack = held;
+    const auto other = pictures.get (WindowPictures::pageSkin (4), size, std::move (handedBack));
+    EXPECT_EQ (watch.changes, 0);
+    EXPECT_NE (other.getPixelData(), held.getPixelData());
+    EXPECT_EQ (differingPixels (held, pictures.get (WindowPictures::pageSkin (3), size)), 0);
 }
 
 // Once the window has readied its pictures, what the user does all the time decodes nothing on

@@ -54,6 +54,16 @@ juce::Image PackedPicture::unpack() const
         return {};
 
     juce::Image picture (format, width, height, false);
+    unpackInto (picture);
+    return picture;
+}
+
+bool PackedPicture::unpackInto (juce::Image& picture) const
+{
+    if (width <= 0 || height <= 0 || ! picture.isValid() || picture.getWidth() != width
+        || picture.getHeight() != height || picture.getFormat() != format)
+        return false;
+
     const juce::Image::BitmapData data (picture, juce::Image::BitmapData::writeOnly);
     const auto bytes = data.pixelStride;
     const auto rowBytes = (size_t) (width * bytes);
@@ -84,5 +94,5 @@ juce::Image PackedPicture::unpack() const
             row += length * bytes;
         }
     }
-    return picture;
+    return true;
 }

@@ -14,6 +14,9 @@ public:
     explicit PackedPicture (const juce::Image& picture);
 
     juce::Image unpack() const;
+    // Unpacks into a picture of the same size and format, overwriting its pixels, so no fresh
+    // buffer is allocated (and page-faulted) for it; false, leaving it untouched, otherwise.
+    bool unpackInto (juce::Image& target) const;
 
     int getWidth() const noexcept { return width; }
     int getHeight() const noexcept { return height; }

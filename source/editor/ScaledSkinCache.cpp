@@ -7,8 +7,8 @@ juce::Image ScaledSkinCache::get (int page, int width, int height)
 
     if (page != scaledPage || ! scaled.isValid() || scaled.getWidth() != width || scaled.getHeight() != height)
     {
-        scaled = {};
-        scaled = pictures.get (WindowPictures::pageSkin (page), { width, height });
+        // The shown skin's buffer is handed over for the new one to be unpacked into.
+        scaled = pictures.get (WindowPictures::pageSkin (page), { width, height }, std::move (scaled));
         scaledPage = page;
     }
     return scaled;

@@ -121,7 +121,7 @@ juce::Image WindowPictures::draw (Id id, const juce::Image& source, Size size)
     return id == fxPopupBackground ? scaled : scaled.convertedToFormat (juce::Image::RGB);
 }
 
-juce::Image WindowPictures::get (Id id, Size size)
+juce::Image WindowPictures::get (Id id, Size size, juce::Image spare)
 {
     std::shared_ptr<const PackedPicture> master, drawn;
     {
@@ -135,6 +135,10 @@ juce::Image WindowPictures::get (Id id, Size size)
         if (entry.drawn != nullptr && entry.drawnSize == size)
             drawn = entry.drawn;
     }
+    if (drawn != nullptr && spare.getReferenceCount() == 1 && drawn->unpackInto (spare))
+        return spare;
+    // Let go of the spare before a new picture is made, so the two are never held at once.
+    spare = {};
     if (drawn != nullptr)
         return drawn->unpack();
     if (master != nullptr && masterServes (id, *master, size))

@@ -39,8 +39,11 @@ public:
     WindowPictures();
     ~WindowPictures();
 
-    // The picture as drawn at that size. Message thread.
-    juce::Image get (Id, Size);
+    // The picture as drawn at that size. Message thread. A picture no longer needed (the one shown
+    // until now) may be handed back: when nothing else holds it and it has the readied copy's
+    // size, that copy is unpacked into its pixels, so a page flip reuses the shown page's buffer
+    // instead of mapping and page-faulting a fresh one.
+    juce::Image get (Id, Size, juce::Image spare = {});
     // The size the picture will be drawn at next: readied in the background. Message thread.
     void expect (Id, Size);
 
