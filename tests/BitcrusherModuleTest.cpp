@@ -128,15 +128,7 @@ TEST (BitcrusherModule, ASweptBitDepthGivesTheSampleBySampleLawExactly)
             for (auto& x : channel)
                 x = noiseSample (r);
         const auto input = channels;
-        for (int s = 0; s < slices; ++s)
-        {
-            std::vector<std::vector<float>> slice;
-            for (const auto& channel : channels)
-                slice.emplace_back (channel.begin() + s * len, channel.begin() + (s + 1) * len);
-            ModuleRunner::run (b.module, slice, 313, { 0, len, 0, len });
-            for (size_t c = 0; c < 2; ++c)
-                std::copy (slice[c].begin(), slice[c].end(), channels[c].begin() + s * len);
-        }
+        ModuleRunner::runInSlices (b.module, channels, len, { 313 });
 
         RuntimeRandom random;
         random.seed (7u);

@@ -208,15 +208,7 @@ TEST (DistortionModule, SweepingKnobsGiveTheSampleBySampleLawExactly)
             channels.push_back (signal);
         }
         const auto input = channels;
-        for (int s = 0; s < slices; ++s)
-        {
-            std::vector<std::vector<float>> slice;
-            for (const auto& ch : channels)
-                slice.emplace_back (ch.begin() + s * len, ch.begin() + (s + 1) * len);
-            ModuleRunner::run (distortion, slice, 311, { 0, len, 0, len });
-            for (size_t ch = 0; ch < 2; ++ch)
-                std::copy (slice[ch].begin(), slice[ch].end(), channels[ch].begin() + s * len);
-        }
+        ModuleRunner::runInSlices (distortion, channels, len, { 311 });
 
         using Design = juce::dsp::IIR::ArrayCoefficients<float>;
         for (size_t ch = 0; ch < 2; ++ch)

@@ -79,15 +79,7 @@ TEST (TelephoneModule, SweepingPeakGivesTheSampleBySampleLawExactly)
             channels.push_back (signal);
         }
         const auto input = channels;
-        for (int s = 0; s < slices; ++s)
-        {
-            std::vector<std::vector<float>> slice;
-            for (const auto& ch : channels)
-                slice.emplace_back (ch.begin() + s * len, ch.begin() + (s + 1) * len);
-            ModuleRunner::run (phone, slice, 437, { 0, len, 0, len });
-            for (size_t c = 0; c < 2; ++c)
-                std::copy (slice[c].begin(), slice[c].end(), channels[c].begin() + s * len);
-        }
+        ModuleRunner::runInSlices (phone, channels, len, { 437 });
 
         for (size_t c = 0; c < 2; ++c)
         {
