@@ -14,6 +14,7 @@
 #include "engine/modules/PhaserModule.h"
 #include "engine/modules/SaturationModule.h"
 #include "engine/modules/SidechainModule.h"
+#include "engine/modules/SpreadModule.h"
 #include "engine/modules/TapesimModule.h"
 #include "engine/modules/TremoloModule.h"
 #include "engine/modules/VibratoModule.h"
@@ -261,4 +262,15 @@ TEST (RunCutting, LofiSweepingAndStill)
                                            { P::lofiDegrade, 0, 100 } });
     expectCutsChangeNothing<LofiModule> ({ { P::lofiMix, 0, 100 }, { P::lofiInput, 3, 3 }, { P::lofiOutput, -2, -2 },
                                            { P::lofiDegrade, 85, 85 } });
+}
+
+// Mono and stereo runs from the first channel go frame by frame, every other shape (one sample of
+// one channel, three channels) call by call: all must agree.
+TEST (RunCutting, SpreadSweepingAndStill)
+{
+    namespace P = ParamIndex;
+    expectCutsChangeNothing<SpreadModule> ({ { P::spreadMix, 0, 100 }, { P::spreadInput, 3, -3 }, { P::spreadOutput, -2, 2 },
+                                             { P::spreadWidth, 0, 100 } });
+    expectCutsChangeNothing<SpreadModule> ({ { P::spreadMix, 60, 60 }, { P::spreadInput, 3, 3 }, { P::spreadOutput, -2, -2 },
+                                             { P::spreadWidth, 40, 40 } });
 }

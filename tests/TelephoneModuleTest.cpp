@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "ModuleRunner.h"
 #include "ModuleSignals.h"
+#include "engine/modules/DesignLimits.h"
 #include "engine/modules/TelephoneModule.h"
 
 using namespace ModuleSignals;
@@ -55,15 +56,17 @@ TEST (TelephoneModule, OnlyTheFirstTwoChannelsAreFiltered)
 // While Peak sweeps, the band is worked a stretch of samples at a time with each new Peak
 // designed once for both channels; it must give, bit for bit, what redesigning the three
 // filters for every sample's Peak gives, sample by sample. Sweeps past either end repeat the
-// clamped designs; a sweep down runs the other way.
+// clamped designs; a sweep down runs the other way; at 8 kHz the low-pass edge meets the design
+// ceiling.
 TEST (TelephoneModule, SweepingPeakGivesTheSampleBySampleLawExactly)
 {
     using Design = juce::dsp::IIR::ArrayCoefficients<float>;
-    const double rate = 48000.0;
     const int len = 7000, slices = 2;
-    struct Sweep { float value, range; };
-    for (const auto sweep : { Sweep { 10.0f, 90.0f }, Sweep { -40.0f, 140.0f }, Sweep { 100.0f, 0.0f } })
+    struct Sweep { double rate; float value, range; };
+    for (const auto sweep : { Sweep { 48000.0, 10.0f, 90.0f }, Sweep { 48000.0, -40.0f, 140.0f }, Sweep { 48000.0, 100.0f, 0.0f },
+                              Sweep { 44100.0, 10.0f, 90.0f }, Sweep { 8000.0, 100.0f, -20.0f } })
     {
+        const double rate = sweep.rate;
         TelephoneModule phone;
         setKnob (phone.frame, ParamIndex::telephonePeak, sweep.value, sweep.range);
         setKnob (phone.frame, ParamIndex::telephoneMix, 100.0f);
@@ -91,15 +94,15 @@ TEST (TelephoneModule, SweepingPeakGivesTheSampleBySampleLawExactly)
             {
                 const float p = (float) (i % len) / (float) len;
                 const float t = juce::jlimit (0.0f, 100.0f, sweep.value + (sweep.range - sweep.value) * p) * 0.01f;
-                band[0].setSecondOrder (Design::makeHighPass (rate, 570.0f + 1140.0f * t, 1.1f + 2.2f * t));
+                band[0].setSecondOrder (Design::makeHighPass (rate, belowDesignCeiling (570.0f + 1140.0f * t, rate), 1.1f + 2.2f * t));
                 band[1].setSecondOrder (Design::makePeakFilter (rate, 1200.0f, 1.8f + 3.6f * t, decibelsToGain (-0.75f - 1.5f * t)));
-                band[2].setSecondOrder (Design::makeLowPass (rate, 4400.0f - 2200.0f * t, 1.1f + 2.2f * t));
+                band[2].setSecondOrder (Design::makeLowPass (rate, belowDesignCeiling (4400.0f - 2200.0f * t, rate), 1.1f + 2.2f * t));
                 const float x = input[c][(size_t) i];
                 const float wet = band[2].processSample (band[1].processSample (band[0].processSample (x)));
                 if (channels[c][(size_t) i] != mixLaw<MixLaw::wetSideOutput> (x, x, wet, 1.0f, 1.0f) && mismatches++ < 3)
-                    ADD_FAILURE() << "sweep " << sweep.value << " to " << sweep.range << ", channel " << c << " sample " << i;
+                    ADD_FAILURE() << rate << " Hz, sweep " << sweep.value << " to " << sweep.range << ", channel " << c << " sample " << i;
             }
-            EXPECT_EQ (mismatches, 0) << "sweep " << sweep.value << " to " << sweep.range;
+            EXPECT_EQ (mismatches, 0) << rate << " Hz, sweep " << sweep.value << " to " << sweep.range;
         }
     }
 }

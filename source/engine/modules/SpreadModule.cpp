@@ -13,9 +13,9 @@ void SpreadModule::prepare (const juce::dsp::ProcessSpec& spec)
 
     // One line, used by every audio channel in turn.
     delayLine.setMaximumDelay ((int) (0.03 * spec.sampleRate));
-    midHighPass.prepare();
+    state.highPass.prepare();
 
-    for (auto* smoother : { &widthSmoother, &mixSmoother })
+    for (auto* smoother : { &state.width, &state.mix })
     {
         smoother->reset (spec.sampleRate, glideSeconds);
         smoother->setCurrentAndTargetValue (0.0f);
@@ -29,7 +29,7 @@ void SpreadModule::reset()
         return;
 
     // Each knob glides from where its last target stood to the stored value.
-    const std::pair<juce::SmoothedValue<float>*, int> knobs[] = { { &widthSmoother, widthSlot }, { &mixSmoother, frame.mixSlot() } };
+    const std::pair<juce::SmoothedValue<float>*, int> knobs[] = { { &state.width, widthSlot }, { &state.mix, frame.mixSlot() } };
     for (auto [smoother, slot] : knobs)
     {
         smoother->setCurrentAndTargetValue (smoother->getTargetValue());
@@ -39,12 +39,12 @@ void SpreadModule::reset()
 
     // The line was sized in prepare; clearing it here never reallocates on the audio thread.
     delayLine.reset();
-    setDelayFromWidth (widthSmoother.getNextValue());
-    midHighPass.reset();
-    midHighPass.setSecondOrder (juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (frame.sampleRate, 10.0f,
+    setDelayFromWidth (state.width.getNextValue());
+    state.highPass.reset();
+    state.highPass.setSecondOrder (juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (frame.sampleRate, 10.0f,
                                                                                          juce::MathConstants<float>::sqrt2 * 0.5f));
-    latestInput = {};
-    inputSeen = {};
+    state.latestInput = {};
+    state.inputSeen = {};
 }
 
 float SpreadModule::delayFromWidth (float width) const noexcept
@@ -66,50 +66,147 @@ void SpreadModule::process (const ModuleRun& run) noexcept
 
     const Knob width = frame.knob (widthSlot), mix = frame.knob (frame.mixSlot());
     const Knob in = frame.knob (frame.inputSlot()), out = frame.knob (frame.outputSlot());
-    const bool sweeps = width.sweeps || mix.sweeps || in.sweeps || out.sweeps;
-    const RunProgress progress (mode, run.start);
+    const RunKnobs knobs { width, mix, in, out, width.sweeps || mix.sweeps || in.sweeps || out.sweeps, RunProgress (mode, run.start) };
     if (run.numChannels <= 0)
     {
         // No calls, but each frame still hands the smoothers their targets.
         for (int i = 0; i < run.numSamples; ++i)
         {
-            const float p = sweeps ? progress.at (i) : 0.0f;
-            widthSmoother.setTargetValue (width.at (p));
-            mixSmoother.setTargetValue (mix.at (p));
+            const float p = knobs.sweeps ? knobs.progress.at (i) : 0.0f;
+            state.width.setTargetValue (width.at (p));
+            state.mix.setTargetValue (mix.at (p));
         }
         return;
     }
 
-    // A stretch of calls (frames times channels, in their order) at a time. The smoothers and
-    // gains do not depend on the signal, so they are stepped for every call of the stretch
-    // first; the delay each call reads at and its mix follow in loops that vectorise; then the
-    // one recursion, the shared high-pass and line, runs call by call with nothing else in its way.
-    float xins[maxCalls], outGains[maxCalls], mixes[maxCalls], delays[maxCalls], results[maxCalls];
+    if (run.firstChannel == 0 && run.numChannels == 2)
+        processFrames<2> (run, knobs);
+    else if (run.firstChannel == 0 && run.numChannels == 1)
+        processFrames<1> (run, knobs);
+    else
+        processCalls (run, knobs);
+}
+
+void SpreadModule::levelsOf (const RunKnobs& knobs, int from, int count, FrameLevels& levels) noexcept
+{
+    float p[maxCalls];
+    if (knobs.sweeps)
+        knobs.progress.fill (p, from, count);
+    else
+        std::fill (p, p + count, 0.0f);
+    knobs.width.fill (levels.width, p, count);
+    knobs.mix.fill (levels.mix, p, count);
+    for (int f = 0; f < count; ++f)
+    {
+        levels.inGain[f] = frame.inputGain (knobs.in.at (p[f]));
+        levels.outGain[f] = frame.outputGain (knobs.out.at (p[f]));
+    }
+}
+
+// A stretch of frames at a time, each step over the whole stretch in a loop of its own: the
+// frames' levels; the gained inputs, which vectorise; the mids; the three recursions, the two
+// smoothers and the shared high-pass, side by side so their chains overlap, with nothing else in
+// their way; the delay each call reads at and its mix, which vectorise; the line and the mix law.
+// With the channel count fixed, the channel loops unroll.
+template <int channels>
+void SpreadModule::processFrames (const ModuleRun& run, const RunKnobs& knobs) noexcept
+{
+    constexpr int maxFrames = maxCalls / channels;
+    FrameLevels levels;
+    float xins[channels][maxFrames], mids[channels][maxFrames], delays[channels][maxFrames], mixes[channels][maxFrames];
+    LinearDelayLine::Tap taps[channels][maxFrames];
+    Recursions r = state;
+    for (int first = 0; first < run.numSamples; first += maxFrames)
+    {
+        const int frames = std::min (maxFrames, run.numSamples - first);
+        levelsOf (knobs, first, frames, levels);
+        for (int c = 0; c < channels; ++c)
+            for (int f = 0; f < frames; ++f)
+                xins[c][f] = run.channels[c][first + f] * levels.inGain[f];
+        for (int f = 0; f < frames; ++f)
+            for (int c = 0; c < channels; ++c)
+                mids[c][f] = r.takeMid (c, xins[c][f]);
+
+        for (int f = 0; f < frames; ++f)
+        {
+            r.width.setTargetValue (levels.width[f]);
+            r.mix.setTargetValue (levels.mix[f]);
+            for (int c = 0; c < channels; ++c)
+            {
+                delays[c][f] = r.width.getNextValue();
+                mixes[c][f] = r.mix.getNextValue();
+                mids[c][f] = r.highPass.processSample (mids[c][f]);
+            }
+        }
+
+        for (int c = 0; c < channels; ++c)
+            for (int f = 0; f < frames; ++f)
+            {
+                delays[c][f] = delayFromWidth (delays[c][f]);
+                taps[c][f] = delayLine.tapFor (delays[c][f]);
+                mixes[c][f] = mixes[c][f] / 100.0f;
+            }
+        delaySamples = delays[channels - 1][frames - 1];
+        delayTap = taps[channels - 1][frames - 1];
+
+        for (int f = 0; f < frames; ++f)
+            for (int c = 0; c < channels; ++c)
+            {
+                delayLine.write (mids[c][f]);
+                const float delayed = delayLine.read (taps[c][f]);
+                delayLine.advance();
+                run.channels[c][first + f] = spreadOf (xins[c][f], delayed, mixes[c][f], levels.outGain[f], c);
+            }
+    }
+    state = r;
+}
+
+// The same steps over stretches of calls, frames times channels in their order; a stretch may
+// begin and end inside a frame, so the calls keep count of their channel.
+void SpreadModule::processCalls (const ModuleRun& run, const RunKnobs& knobs) noexcept
+{
+    const int channelCount = run.numChannels;
+    const int totalCalls = run.numSamples * channelCount;
+    FrameLevels levels;
+    float xins[maxCalls], outGains[maxCalls], mixes[maxCalls], delays[maxCalls], mids[maxCalls];
     LinearDelayLine::Tap taps[maxCalls];
-    const int totalCalls = run.numSamples * run.numChannels;
-    float outGain = 1.0f, inGain = 1.0f;
+    float inGain = 1.0f, outGain = 1.0f;
+    Recursions r = state;
     for (int first = 0, frame0 = 0, channel0 = 0; first < totalCalls;)
     {
         const int calls = std::min (maxCalls, totalCalls - first);
-        for (int j = 0, i = frame0, c = channel0; j < calls; ++j)
+        // The frames whose first call falls in the stretch hand over their levels there.
+        const int newFrames = (channel0 + calls - 1) / channelCount + (channel0 == 0 ? 1 : 0);
+        levelsOf (knobs, frame0 + (channel0 == 0 ? 0 : 1), newFrames, levels);
+
+        for (int j = 0, i = frame0, c = channel0, f = 0; j < calls; ++j)
         {
             if (c == 0)
             {
-                const float p = sweeps ? progress.at (i) : 0.0f;
-                inGain = frame.inputGain (in.at (p));
-                outGain = frame.outputGain (out.at (p));
-                widthSmoother.setTargetValue (width.at (p));
-                mixSmoother.setTargetValue (mix.at (p));
+                inGain = levels.inGain[f];
+                outGain = levels.outGain[f++];
             }
             xins[j] = run.channels[c][i] * inGain;
             outGains[j] = outGain;
-            delays[j] = widthSmoother.getNextValue();
-            mixes[j] = mixSmoother.getNextValue();
-            if (++c == run.numChannels)
+            mids[j] = r.takeMid (run.firstChannel + c, xins[j]);
+            if (++c == channelCount)
             {
                 c = 0;
                 ++i;
             }
+        }
+
+        for (int j = 0, c = channel0, f = 0; j < calls; ++j)
+        {
+            if (c == 0)
+            {
+                r.width.setTargetValue (levels.width[f]);
+                r.mix.setTargetValue (levels.mix[f++]);
+            }
+            delays[j] = r.width.getNextValue();
+            mixes[j] = r.mix.getNextValue();
+            mids[j] = r.highPass.processSample (mids[j]);
+            c = c + 1 == channelCount ? 0 : c + 1;
         }
 
         for (int j = 0; j < calls; ++j)
@@ -121,30 +218,13 @@ void SpreadModule::process (const ModuleRun& run) noexcept
         delaySamples = delays[calls - 1];
         delayTap = taps[calls - 1];
 
-        for (int j = 0, c = channel0; j < calls; ++j)
-        {
-            const int channel = run.firstChannel + c;
-            const auto side = (size_t) juce::jlimit (0, 1, channel);
-            const float xin = xins[j];
-            latestInput[side] = xin;
-            inputSeen[side] = 1;
-            // Halving is exact: the same as dividing by the two channels seen.
-            const float sum = latestInput[0] + latestInput[1];
-            const float mid = inputSeen[0] + inputSeen[1] == 2 ? sum * 0.5f : sum;
-            delayLine.write (midHighPass.processSample (mid));
-            const float delayed = delayLine.read (taps[j]);
-            delayLine.advance();
-
-            const float m = mixes[j];
-            const float wet = (channel & 1) != 0 ? xin - delayed : xin + delayed;
-            results[j] = outGains[j] * ((1.0f - m) * xin + m * wet);
-            c = c + 1 == run.numChannels ? 0 : c + 1;
-        }
-
         for (int j = 0; j < calls; ++j)
         {
-            run.channels[channel0][frame0] = results[j];
-            if (++channel0 == run.numChannels)
+            delayLine.write (mids[j]);
+            const float delayed = delayLine.read (taps[j]);
+            delayLine.advance();
+            run.channels[channel0][frame0] = spreadOf (xins[j], delayed, mixes[j], outGains[j], run.firstChannel + channel0);
+            if (++channel0 == channelCount)
             {
                 channel0 = 0;
                 ++frame0;
@@ -152,4 +232,5 @@ void SpreadModule::process (const ModuleRun& run) noexcept
         }
         first += calls;
     }
+    state = r;
 }
