@@ -245,6 +245,11 @@ void ResonantPassFilter::processSweep (const EffectSpan& span, const Knob& freq,
     }
 
     const auto rows = span.rows (cascades, [] (int channel) { return channel & 1; });
+    if (span.numChannels == 2)
+    {
+        BiquadStage::processSweptCascadePair (rows.data(), span.xin, span.wet, span.count, designs, which);
+        return;
+    }
     const int* whichOf[EffectSpan::maxChannels] = { which, which + 1 };
     BiquadStage::processSweptCascades (rows.data(), span.numChannels, span.xin, span.wet, span.count, designs, whichOf, span.numChannels);
 }
