@@ -128,3 +128,71 @@ TEST (BiquadStage, LanesGiveWhatOneSampleAtATimeGives)
         EXPECT_EQ (differing, 0) << channels << " channels, first at sample " << first;
     }
 }
+
+TEST (BiquadStage, SweptPairGivesWhatEachChannelGivesAlone)
+{
+    // Two channels through their cascades in one register, with frames whose designs are
+    // neighbours, shared or apart, mixed and in stretches, over more than one block and two
+    // calls: each channel as the one-channel sweep gives it, to the last bit.
+    const double rate = 48000.0;
+    constexpr int numDesigns = 40, frames = 150, split = 70;
+    using Table = BiquadStage::DesignTable<4, numDesigns>;
+    Table designs;
+    for (int d = 0; d < numDesigns; ++d)
+    {
+        const float f = 150.0f + 240.0f * (float) d;
+        designs.set (0, d, BiquadStage::normalise (Array::makeLowPass (rate, f, 0.5f + 0.2f * (float) d)));
+        designs.set (1, d, BiquadStage::normalise (Array::makeHighPass (rate, 0.1f * f, 0.7071f)));
+        designs.set (2, d, BiquadStage::normalise (Array::makeFirstOrderLowPass (rate, 2.0f * f)));
+        designs.set (3, d, BiquadStage::normalise (Array::makeAllPass (rate, 1.5f * f)));
+    }
+
+    juce::Random r (11);
+    std::vector<int> which (2 * frames);
+    for (int k = 0; k < frames; ++k)
+    {
+        int d0 = r.nextInt (numDesigns - 1), d1 = r.nextInt (numDesigns);
+        if (k < 40 || (k >= 100 && k % 3 == 0))
+            d1 = d0 + 1;
+        else if (k < 80 || k % 3 == 1)
+            d1 = d0;
+        which[(size_t) (2 * k)] = d0;
+        which[(size_t) (2 * k + 1)] = d1;
+    }
+    std::vector<std::vector<float>> in (2, std::vector<float> ((size_t) frames));
+    for (auto& channel : in)
+        for (auto& x : channel)
+            x = r.nextFloat() * 2.0f - 1.0f;
+
+    using Cascade = std::array<BiquadStage, 4>;
+    std::array<Cascade, 2> alone, paired;
+    for (auto* pair : { &alone, &paired })
+        for (auto& cascade : *pair)
+            for (auto& stage : cascade)
+                stage.prepare();
+
+    std::vector<std::vector<float>> want (2, std::vector<float> ((size_t) frames)), got = want;
+    for (size_t ch = 0; ch < 2; ++ch)
+    {
+        Cascade* one[2] = { &alone[ch], &alone[ch] };
+        const float* input[2] = { in[ch].data(), in[ch].data() };
+        float* output[2] = { want[ch].data(), want[ch].data() };
+        const int* whichOf[2] = { which.data() + ch, which.data() + ch };
+        BiquadStage::processSweptCascades (one, 1, input, output, frames, designs, whichOf, 2);
+    }
+    Cascade* cascades[2] = { &paired[0], &paired[1] };
+    for (const auto& [from, to] : { std::pair { 0, split }, std::pair { split, frames } })
+    {
+        const float* inputs[2] = { in[0].data() + from, in[1].data() + from };
+        float* outputs[2] = { got[0].data() + from, got[1].data() + from };
+        BiquadStage::processSweptCascadePair (cascades, inputs, outputs, to - from, designs, which.data() + 2 * from);
+    }
+
+    for (size_t ch = 0; ch < 2; ++ch)
+    {
+        int differing = 0;
+        for (int k = 0; k < frames; ++k)
+            differing += std::memcmp (&want[ch][(size_t) k], &got[ch][(size_t) k], sizeof (float)) != 0 ? 1 : 0;
+        EXPECT_EQ (differing, 0) << "channel " << ch;
+    }
+}

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <juce_dsp/juce_dsp.h>
+#if JUCE_USE_SSE_INTRINSICS
+ #include <emmintrin.h>
+#endif
 
 // One IIR filter stage that always runs in second-order form, so that redesigning it on the
 // audio thread never allocates. Designs are computed into fixed arrays (JUCE's array
@@ -138,6 +141,71 @@ public:
             sweptCascades<1> (cascades, in, out, count, designs, which, stride);
     }
 
+    // Two channels, each through its own cascade, whose design moves from sample to sample: the
+    // frame k of channel ch runs with design which[2 * k + ch] of the table, as processSweptCascades
+    // with a stride of 2 gives, but where the build has SSE both channels run in one register with
+    // each lane's own coefficients, the same arithmetic per lane. A frame whose channels take
+    // neighbouring designs (a sweep that redesigns on every call) reads each coefficient pair
+    // with one load.
+    template <size_t numStages, int capacity>
+    static void processSweptCascadePair (std::array<BiquadStage, numStages>* const* cascades, const float* const* in,
+                                         float* const* out, int count, const DesignTable<numStages, capacity>& designs,
+                                         const int* which) noexcept
+    {
+       #if JUCE_USE_SSE_INTRINSICS
+        __m128 s[numStages][2];
+        for (size_t i = 0; i < numStages; ++i)
+            for (size_t j = 0; j < 2; ++j)
+                s[i][j] = _mm_setr_ps ((*cascades[0])[i].state[j], (*cascades[1])[i].state[j], 0.0f, 0.0f);
+
+        constexpr int block = 64;
+        alignas (16) float pairs[2 * block];
+        for (int first = 0; first < count; first += block)
+        {
+            const int n = std::min (block, count - first);
+            for (int k = 0; k < n; ++k)
+            {
+                pairs[2 * k] = in[0][first + k];
+                pairs[2 * k + 1] = in[1][first + k];
+            }
+            // Stretches of frames whose two designs stand alike: neighbours, one shared, or apart.
+            const int* w = which + 2 * first;
+            auto kindOf = [w] (int k) noexcept { const int gap = w[2 * k + 1] - w[2 * k]; return gap == 1 ? 0 : (gap == 0 ? 1 : 2); };
+            for (int k = 0; k < n;)
+            {
+                const int kind = kindOf (k);
+                int end = k + 1;
+                while (end < n && kindOf (end) == kind)
+                    ++end;
+                if (kind == 0)
+                    sweptPairStretch<0> (s, designs, w, pairs, k, end);
+                else if (kind == 1)
+                    sweptPairStretch<1> (s, designs, w, pairs, k, end);
+                else
+                    sweptPairStretch<2> (s, designs, w, pairs, k, end);
+                k = end;
+            }
+            for (int k = 0; k < n; ++k)
+            {
+                out[0][first + k] = pairs[2 * k];
+                out[1][first + k] = pairs[2 * k + 1];
+            }
+        }
+
+        alignas (16) float lanes[4];
+        for (size_t i = 0; i < numStages; ++i)
+            for (size_t j = 0; j < 2; ++j)
+            {
+                _mm_store_ps (lanes, s[i][j]);
+                (*cascades[0])[i].state[j] = lanes[0];
+                (*cascades[1])[i].state[j] = lanes[1];
+            }
+       #else
+        const int* whichOf[2] = { which, which + 1 };
+        sweptCascades<2> (cascades, in, out, count, designs, whichOf, 2);
+       #endif
+    }
+
     // One or two channels through cascades whose stages hold equal designs stage for stage (two
     // cascades designed alike), each channel in its own lane of one SIMD register: per lane the
     // same arithmetic as processSample, both recurrences at the cost of one.
@@ -195,6 +263,53 @@ public:
     }
 
 private:
+   #if JUCE_USE_SSE_INTRINSICS
+    // Two floats into the low lanes, through a load that may alias them.
+    static __m128 loadPair (const float* p) noexcept { return _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (p))); }
+   #endif
+
+   #if JUCE_USE_SSE_INTRINSICS
+    // Frames from..to-1 of processSweptCascadePair, in place on the interleaved pairs, where
+    // every frame's two designs stand alike: kind 0 neighbours, 1 one design, 2 apart.
+    template <int kind, size_t numStages, int capacity>
+    static void sweptPairStretch (__m128 (&state)[numStages][2], const DesignTable<numStages, capacity>& designs, const int* which,
+                                  float* pairs, int from, int to) noexcept
+    {
+        __m128 s[numStages][2];
+        for (size_t i = 0; i < numStages; ++i)
+            for (size_t j = 0; j < 2; ++j)
+                s[i][j] = state[i][j];
+        const float* base = &designs.rows[0][0][0];
+        for (int k = from; k < to; ++k)
+        {
+            const float* p0 = base + which[2 * k];
+            const float* p1 = base + which[2 * k + 1];
+            auto coefficient = [p0, p1] (size_t row) noexcept
+            {
+                const size_t at = row * (size_t) capacity;
+                if constexpr (kind == 0)
+                    return loadPair (p0 + at);
+                else if constexpr (kind == 1)
+                    return _mm_load1_ps (p0 + at);
+                else
+                    return _mm_unpacklo_ps (_mm_load_ss (p0 + at), _mm_load_ss (p1 + at));
+            };
+            __m128 x = loadPair (pairs + 2 * k);
+            for (size_t i = 0; i < numStages; ++i)
+            {
+                const __m128 y = _mm_add_ps (_mm_mul_ps (coefficient (i * 5), x), s[i][0]);
+                s[i][0] = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (coefficient (i * 5 + 1), x), _mm_mul_ps (coefficient (i * 5 + 3), y)), s[i][1]);
+                s[i][1] = _mm_sub_ps (_mm_mul_ps (coefficient (i * 5 + 2), x), _mm_mul_ps (coefficient (i * 5 + 4), y));
+                x = y;
+            }
+            _mm_storel_pi (reinterpret_cast<__m64*> (pairs + 2 * k), x);
+        }
+        for (size_t i = 0; i < numStages; ++i)
+            for (size_t j = 0; j < 2; ++j)
+                state[i][j] = s[i][j];
+    }
+   #endif
+
     template <int numChannels, size_t numStages, int capacity>
     static void sweptCascades (std::array<BiquadStage, numStages>* const* cascades, const float* const* in, float* const* out,
                                int count, const DesignTable<numStages, capacity>& designs, const int* const* which,

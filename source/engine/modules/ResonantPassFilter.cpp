@@ -148,8 +148,11 @@ void ResonantPassFilter::step (float freq, float q, int slope) noexcept
 bool ResonantPassFilter::Glide::step (float freqTarget, float qTarget, int slope) noexcept
 {
     const float fs = nextSmoothed (freq, freqTarget);
-    const float qs = nextSmoothed (q, qTarget);
+    return moved (fs, nextSmoothed (q, qTarget), slope);
+}
 
+bool ResonantPassFilter::Glide::moved (float fs, float qs, int slope) noexcept
+{
     // A Slope change alone also redesigns, so it never waits for Freq or Q to move.
     if (! (std::abs (fs - lastFrequency) > 0.1f || std::abs (qs - lastQ) > 0.001f || slope != lastSlope))
         return false;
@@ -205,21 +208,51 @@ void ResonantPassFilter::processSweep (const EffectSpan& span, const Knob& freq,
     DesignTable<maxCalls + 1> designs;
     float freqs[maxCalls + 1], qs[maxCalls + 1];
     int which[maxCalls];
-    int latest = 0;
     for (size_t i = 0; i < cascades[0].size(); ++i)
         designs.set (i, 0, cascades[0][i].getCoefficients());
 
     const int designedSlope = juce::jlimit (0, 4, slope);
+    const int latest = ! q.sweeps && glide.qRestsAt (q.value) ? glideOver<true> (span, freq, q, slope, freqs, qs, which)
+                                                              : glideOver<false> (span, freq, q, slope, freqs, qs, which);
+    if (latest > 0)
+    {
+        designInto (designs, freqs, qs, 1, latest + 1, designedSlope);
+        Design design;
+        for (size_t i = 0; i < design.size(); ++i)
+            design[i] = designs.get (i, latest);
+        for (auto& cascade : cascades)
+            writeDesign (cascade, design, designedSlope);
+    }
+
+    const auto rows = span.rows (cascades, [] (int channel) { return channel & 1; });
+    if (span.numChannels == 2)
+    {
+        BiquadStage::processSweptCascadePair (rows.data(), span.xin, span.wet, span.count, designs, which);
+        return;
+    }
+    const int* whichOf[EffectSpan::maxChannels] = { which, which + 1 };
+    BiquadStage::processSweptCascades (rows.data(), span.numChannels, span.xin, span.wet, span.count, designs, whichOf, span.numChannels);
+}
+
+template <bool qRests>
+int ResonantPassFilter::glideOver (const EffectSpan& span, const Knob& freq, const Knob& q, int slope, float* freqs, float* qs,
+                                   int* which) noexcept
+{
     Glide g = glide;
     DesignInputs last = designed;
+    const int designedSlope = juce::jlimit (0, 4, slope);
+    // At rest, a step of Q gives its target, and a move designs for that Q.
+    const float qStill = g.q.getTargetValue(), qStillLimited = limitQ (qStill);
+    int latest = 0;
     for (int k = 0, call = 0; k < span.count; ++k)
     {
         const float f = freq.at (span.progress[k]), qk = q.at (span.progress[k]);
         for (int c = 0; c < span.numChannels; ++c, ++call)
         {
-            if (g.step (f, qk, slope))
+            const float fs = nextSmoothed (g.freq, f);
+            if (g.moved (fs, qRests ? qStill : nextSmoothed (g.q, qk), slope))
             {
-                const DesignInputs inputs { limitFrequency (g.lastFrequency), limitQ (g.lastQ), designedSlope };
+                const DesignInputs inputs { limitFrequency (g.lastFrequency), qRests ? qStillLimited : limitQ (g.lastQ), designedSlope };
                 if (! inputs.sameAs (last))
                 {
                     last = inputs;
@@ -232,21 +265,8 @@ void ResonantPassFilter::processSweep (const EffectSpan& span, const Knob& freq,
         }
     }
     glide = g;
-
-    if (latest > 0)
-    {
-        designed = last;
-        designInto (designs, freqs, qs, 1, latest + 1, designedSlope);
-        Design design;
-        for (size_t i = 0; i < design.size(); ++i)
-            design[i] = designs.get (i, latest);
-        for (auto& cascade : cascades)
-            writeDesign (cascade, design, designedSlope);
-    }
-
-    const auto rows = span.rows (cascades, [] (int channel) { return channel & 1; });
-    const int* whichOf[EffectSpan::maxChannels] = { which, which + 1 };
-    BiquadStage::processSweptCascades (rows.data(), span.numChannels, span.xin, span.wet, span.count, designs, whichOf, span.numChannels);
+    designed = last;
+    return latest;
 }
 
 void ResonantPassFilter::process (ModuleFrame& frame, const ModuleRun& run) noexcept

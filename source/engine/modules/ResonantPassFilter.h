@@ -75,6 +75,10 @@ private:
         // One step toward the knobs: true when Freq, Q or Slope moved enough to redesign, and
         // then the last values are the ones to design for.
         bool step (float freqTarget, float qTarget, int slope) noexcept;
+        // The same decision for values already stepped.
+        bool moved (float fs, float qs, int slope) noexcept;
+        // Q neither sweeps toward a new target nor glides: every step gives its target.
+        bool qRestsAt (float qTarget) const noexcept { return ! q.isSmoothing() && q.getTargetValue() == qTarget; }
         // Then every step until the knobs move gives these same values: only the first can redesign.
         bool restsAt (float freqTarget, float qTarget) const noexcept;
     };
@@ -96,6 +100,10 @@ private:
     void processStretch (const EffectSpan& span, const Knob& freq, const Knob& q, int slope) noexcept;
     // The same while the smoothers move, so the design may change at every call.
     void processSweep (const EffectSpan& span, const Knob& freq, const Knob& q, int slope) noexcept;
+    // processSweep's glide over the span's calls: the frequencies and Qs of the designs due, and
+    // for each call the design it runs with. With qRests, Q stays at its target throughout.
+    template <bool qRests>
+    int glideOver (const EffectSpan& span, const Knob& freq, const Knob& q, int slope, float* freqs, float* qs, int* which) noexcept;
 
     Type type;
     KnobSlots slots;
