@@ -9,14 +9,14 @@
 // The gain of a volume knob, dB <= -60.1 ? 0 : decibelsToGain (dB), as a module works it for
 // every frame while the volume glides, at a fraction of the library's powf cost.
 // decibelsToGain rounds 10^y, y = dB * 0.05f, from powf, which works 10^y in double and rounds
-// that to float. Here 10^y = 2^u, u = y log2 10 in double, is 2^round(u) times a degree-11
-// Taylor polynomial of 2^r, |r| <= 1/2: within 1e-14 of 10^y. The library's double lies within
+// that to float. Here 10^y = 2^u, u = y log2 10 in double, is 2^round(u) times a degree-9
+// Taylor polynomial of 2^r, |r| <= 1/2: within 1e-11 of 10^y. The library's double lies within
 // 2e-9 of 10^y for -3.25 <= y <= 0 (its logarithm of 10 within 2.2e-10, which the exponent
 // scales by at most 10.8 ln 2, and its exponential within 1e-10), and, checked on every float
 // of that range, its powf is the float the band rule gives below wherever that rule decides.
 // Rounding is monotonic, so when the values 2^-28 (3.7e-9) below and above the estimate round
 // to the same float, the library's double, which lies between them, rounds to it as well. Where
-// a float rounding boundary falls in that band (about 4 values in 100) or y is out of range, the
+// a float rounding boundary falls in that band (about 3 values in 100) or y is out of range, the
 // library decides.
 namespace VolumeGain
 {
@@ -33,9 +33,7 @@ inline void powerBounds (float y, float& below, float& above) noexcept
     const double shifted = u + 0x1.8p52;
     const double k = shifted - 0x1.8p52;
     const double x = (u - k) * 0.6931471805599453094;
-    double p = 1.0 / 39916800.0;
-    p = p * x + 1.0 / 3628800.0;
-    p = p * x + 1.0 / 362880.0;
+    double p = 1.0 / 362880.0;
     p = p * x + 1.0 / 40320.0;
     p = p * x + 1.0 / 5040.0;
     p = p * x + 1.0 / 720.0;
@@ -66,20 +64,27 @@ inline float power (float y) noexcept
     return powerInRange (y) && below == above ? below : std::pow (10.0f, y);
 }
 
-// of (dB[i]) for count values into out (which may be dB itself): the estimates in a loop that
-// vectorises, then the library for the few values they leave undecided.
+// ofLibrary (dB[i]) for count values into out (which may be dB itself): the estimates and their
+// decisions in a loop that vectorises, then the library for the few values left undecided.
 inline void fill (const float* dB, float* out, int count) noexcept
 {
     constexpr int chunk = 64;
-    float below[chunk], above[chunk], in[chunk];
+    float in[chunk], above[chunk];
+    int decided[chunk];
     for (int first = 0; first < count; first += chunk)
     {
         const int n = std::min (chunk, count - first);
+        float* const below = out + first;
         std::copy (dB + first, dB + first + n, in);
         for (int i = 0; i < n; ++i)
-            powerBounds (in[i] * 0.05f, below[i], above[i]);
+        {
+            const float y = in[i] * 0.05f;
+            powerBounds (y, below[i], above[i]);
+            decided[i] = (in[i] > bottom) & powerInRange (y) & (below[i] == above[i]);
+        }
         for (int i = 0; i < n; ++i)
-            out[first + i] = in[i] > bottom && powerInRange (in[i] * 0.05f) && below[i] == above[i] ? below[i] : ofLibrary (in[i]);
+            if (! decided[i])
+                below[i] = ofLibrary (in[i]);
     }
 }
 } // namespace VolumeGain
