@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "ModuleRunner.h"
 #include "ModuleSignals.h"
 #include "engine/modules/FadeModule.h"
 
@@ -86,5 +87,60 @@ TEST (FadeModule, PassesWhenInactiveOrWithoutLengths)
         setKnob (fade.module.frame, ParamIndex::fadeInput, 6.0f);
         setKnob (fade.module.frame, ParamIndex::fadeOutput, -3.0f);
         EXPECT_NEAR (processOneSample (fade.module, 0.3f, 0, { 2400, c.stutterLen, 2400, c.refreshLen }), c.expected, 1.0e-6);
+    }
+}
+
+// While Volume and Mix sweep or hold, runs of one, two and three channels cut at uneven lengths
+// give, bit for bit, the fade's law one sample at a time: the curved progress moves the knobs,
+// the volume is silent at its bottom, and the edge ramps act as factors.
+TEST (FadeModule, SweepingRunsFollowTheLawSampleBySample)
+{
+    struct Case { int channels, follow; float curve, vol, volTwin, mix, mixTwin; };
+    const Case cases[] = {
+        { 2, followStutter, 2.0f, -12.02f, 0.0f, 50.0f, 0.0f },
+        { 1, followRefresh, 1.0f, 0.0f, -60.1f, 0.0f, 100.0f },
+        { 3, followStutter, 0.0f, -60.1f, -20.0f, 100.0f, 100.0f },
+        { 2, followRefresh, 0.0f, -6.0f, -6.0f, 80.0f, 80.0f },
+    };
+    const int sliceLength = 2000;
+    const double rate = 48000.0;
+    for (const auto& c : cases)
+    {
+        Fade fade (rate, c.follow, c.vol, c.volTwin, c.curve);
+        setKnob (fade.module.frame, ParamIndex::fadeMix, c.mix, c.mixTwin);
+        juce::Random random (5);
+        std::vector<std::vector<float>> signal ((size_t) c.channels, std::vector<float> ((size_t) (2 * sliceLength + 900)));
+        for (auto& channel : signal)
+            for (auto& x : channel)
+                x = 0.9f * (random.nextFloat() - 0.5f);
+        auto expected = signal;
+
+        EdgeRamp ramp;
+        ramp.setRampLength (rate, (int) (rate * 0.01));
+        const bool sweeps = c.vol != c.volTwin || c.mix != c.mixTwin;
+        for (int i = 0; i < (int) expected[0].size(); ++i)
+        {
+            const int pos = i % sliceLength;
+            const float p = sweeps ? FadeModule::applyCurve ((float) pos / (float) sliceLength, (int) c.curve) : 0.0f;
+            const float m = getModulatedValue (c.mix, c.mixTwin, p), v = getModulatedValue (c.vol, c.volTwin, p);
+            if (std::abs (m) < 0.001f)
+                continue;
+            const float gain = v <= -60.1f ? 0.0f : decibelsToGain (v);
+            const float rampOut = c.follow == followRefresh ? ramp.applyOut (1.0f, pos, sliceLength) : 1.0f;
+            for (auto& channel : expected)
+            {
+                float& x = channel[(size_t) i];
+                x = mixLaw<MixLaw::gainedCrossfade> (x, x, ((x * gain) * ramp.applyInOut (1.0f, pos, sliceLength)) * rampOut, m / 100.0f, 1.0f);
+            }
+        }
+
+        ModuleRunner::runInSlices (fade.module, signal, sliceLength, { 300, 77, 1, 512, 130 });
+        int wrong = 0;
+        for (size_t ch = 0; ch < signal.size(); ++ch)
+            for (size_t i = 0; i < signal[0].size(); ++i)
+                if (signal[ch][i] != expected[ch][i] && wrong++ < 3)
+                    ADD_FAILURE() << c.channels << " channels, curve " << c.curve << ", channel " << ch << " sample " << i << ": "
+                                  << signal[ch][i] << " in place of " << expected[ch][i];
+        EXPECT_EQ (wrong, 0) << c.channels << " channels, curve " << c.curve;
     }
 }

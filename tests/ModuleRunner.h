@@ -33,9 +33,11 @@ void run (Module& module, std::vector<std::vector<float>>& channels, int runLeng
 }
 
 // Every channel through the module in slices of sliceLength samples (Follow progress starting
-// afresh in each), each slice cut into runs whose lengths cycle through runLengths, in place.
+// afresh in each), each slice cut into runs whose lengths cycle through runLengths, in place;
+// the runs carry the transport's playing flag.
 template <typename Module>
-void runInSlices (Module& module, std::vector<std::vector<float>>& channels, int sliceLength, const std::vector<int>& runLengths)
+void runInSlices (Module& module, std::vector<std::vector<float>>& channels, int sliceLength, const std::vector<int>& runLengths,
+                  bool playing = true)
 {
     const int total = channels.empty() ? 0 : (int) channels[0].size();
     std::vector<float*> pointers (channels.size());
@@ -51,6 +53,7 @@ void runInSlices (Module& module, std::vector<std::vector<float>>& channels, int
         run.numSamples = n;
         run.start = { pos, sliceLength, pos, sliceLength };
         run.blockOffset = 0;
+        run.isPlaying = playing;
         module.process (run);
         offset += n;
     }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "ModuleRunner.h"
 #include "ModuleSignals.h"
 #include "engine/modules/SidechainModule.h"
 #include "processor/PLTrellionAudioProcessor.h"
@@ -222,4 +223,85 @@ TEST (SidechainModule, FollowChangeResetsOnTheAudioThread)
 
     // ...and the engine performs the reset before the module's next sample: mix 0 at once.
     EXPECT_EQ (chain(), 1.0f);
+}
+
+// While the knobs sweep, step or hold, runs of one, two and three channels cut at uneven lengths
+// give, bit for bit, what the sidechain's law gives one sample of one channel at a time: the four
+// knobs glide through their smoothers, stepped once per channel; the shape read at the position,
+// the edge ramps, and the volume silent at its bottom; a step whose mix is off leaves its sample
+// as it came.
+TEST (SidechainModule, SweepingRunsFollowTheLawSampleBySample)
+{
+    struct Setting { float value, twin; };
+    struct Case { int channels, follow; bool playing; int shape; double rate; Setting mix, vol, in, out; };
+    const Case cases[] = {
+        { 2, followStutter, true, 0, 48000.0, { 50.0f, 0.0f }, { -12.0f, 0.0f }, { 0.0f, 0.0f }, { 0.0f, 0.0f } },
+        { 1, followRefresh, true, 3, 44100.0, { 0.0f, 100.0f }, { 0.0f, -60.1f }, { -6.0f, 6.0f }, { 3.0f, -3.0f } },
+        { 3, followStutter, false, 6, 48000.0, { 100.0f, 100.0f }, { -20.0f, -20.0f }, { 0.0f, 0.0f }, { -3.0f, 3.0f } },
+        { 2, followRefresh, true, 2, 48000.0, { 70.0f, 70.0f }, { -6.0f, -6.0f }, { 2.0f, 2.0f }, { -1.0f, -1.0f } },
+        { 2, followStutter, true, 5, 48000.0, { 100.0f, 100.0f }, { -60.1f, -30.0f }, { 0.0f, 0.0f }, { 0.0f, 0.0f } },
+    };
+    const int sliceLength = 2000;
+    const std::vector<int> runLengths { 300, 77, 1, 512, 130 };
+
+    for (const auto& c : cases)
+    {
+        SidechainModule module;
+        setKnob (module.frame, ParamIndex::sidechainMix, c.mix.value, c.mix.twin);
+        setKnob (module.frame, ParamIndex::sidechainVol, c.vol.value, c.vol.twin);
+        setKnob (module.frame, ParamIndex::sidechainInput, c.in.value, c.in.twin);
+        setKnob (module.frame, ParamIndex::sidechainOutput, c.out.value, c.out.twin);
+        setWhole (module.frame, ParamIndex::sidechainShape, (float) c.shape);
+        module.frame.setFollowMode (c.follow);
+        module.prepare (spec (c.rate, c.channels));
+
+        juce::Random random (3);
+        std::vector<std::vector<float>> signal ((size_t) c.channels, std::vector<float> ((size_t) (3 * sliceLength + 700)));
+        for (auto& channel : signal)
+            for (auto& x : channel)
+                x = 0.9f * (random.nextFloat() - 0.5f);
+        auto expected = signal;
+
+        // The law: the smoothers start on the knobs' values, as prepare leaves them.
+        std::array<juce::SmoothedValue<float>, 4> smoothers;
+        const Setting settings[] = { c.mix, c.vol, c.in, c.out };
+        for (size_t s = 0; s < smoothers.size(); ++s)
+        {
+            smoothers[s].reset (c.rate, 0.05);
+            smoothers[s].setCurrentAndTargetValue (settings[s].value);
+        }
+        EdgeRamp ramp;
+        ramp.setRampLength (c.rate, (int) (c.rate * 0.01));
+        for (int i = 0; i < (int) expected[0].size(); ++i)
+        {
+            const int pos = i % sliceLength;
+            const float p = (float) pos / (float) sliceLength;
+            for (int ch = 0; ch < c.channels; ++ch)
+            {
+                float knob[4];
+                for (size_t s = 0; s < smoothers.size(); ++s)
+                    knob[s] = nextSmoothed (smoothers[s], getModulatedValue (settings[s].value, settings[s].twin, p));
+                if (knob[0] <= 0.005f)
+                    continue;
+                const float shape = c.playing ? module.readShape (c.shape, pos, sliceLength) : 1.0f;
+                const float rampOut = c.follow == followRefresh ? ramp.applyOut (1.0f, pos, sliceLength) : 1.0f;
+                const float vol = knob[1] <= -60.1f ? 0.0f : decibelsToGain (knob[1]);
+                float& x = expected[(size_t) ch][(size_t) i];
+                const float xin = x * decibelsToGain (knob[2]);
+                const float w = shape * xin * vol;
+                x = decibelsToGain (knob[3]) * (xin + ((w * ramp.applyInOut (1.0f, pos, sliceLength)) * rampOut - xin) * knob[0] * 0.01f);
+            }
+        }
+
+        std::vector<std::vector<float>> processed = signal;
+        ModuleRunner::runInSlices (module, processed, sliceLength, runLengths, c.playing);
+
+        int wrong = 0;
+        for (int ch = 0; ch < c.channels; ++ch)
+            for (size_t i = 0; i < processed[0].size(); ++i)
+                if (processed[(size_t) ch][i] != expected[(size_t) ch][i] && wrong++ < 3)
+                    ADD_FAILURE() << c.channels << " channels, shape " << c.shape << ", channel " << ch << " sample " << i << ": "
+                                  << processed[(size_t) ch][i] << " in place of " << expected[(size_t) ch][i];
+        EXPECT_EQ (wrong, 0) << c.channels << " channels, shape " << c.shape;
+    }
 }

@@ -1,4 +1,5 @@
 #include "FadeModule.h"
+#include "VolumeGain.h"
 
 namespace
 {
@@ -41,17 +42,25 @@ void FadeModule::process (const ModuleRun& run) noexcept
         {
             // The volume gain and the edge ramps are the same for every channel of a frame. A
             // ramp is a factor applied as the ramp applies it (a factor of 1 leaves a sample as
-            // it is).
+            // it is), and only the frames inside a ramp differ from 1.
             float gains[EffectSpan::maxSamples], rampIn[EffectSpan::maxSamples], rampOut[EffectSpan::maxSamples];
-            for (int k = 0; k < span.count; ++k)
+            const int n = span.count;
+            if (vol.sweeps)
             {
-                const float v = vol.at (span.progress[k]);
-                gains[k] = v <= -60.1f ? 0.0f : volumeGain (v);
-                const SlicePosition pos = run.at (span.offset + k);
-                const int at = overCycle ? pos.refreshPos : pos.stutterPos, length = overCycle ? pos.refreshLen : pos.stutterLen;
-                rampIn[k] = edgeRamp.applyInOut (1.0f, at, length);
-                rampOut[k] = overCycle ? edgeRamp.applyOut (1.0f, at, length) : 1.0f;
+                vol.fill (gains, span.progress, n);
+                VolumeGain::fill (gains, gains, n);
             }
+            else
+            {
+                std::fill (gains, gains + n, vol.value <= VolumeGain::bottom ? 0.0f : volumeGain (vol.value));
+            }
+            const SlicePosition pos = run.at (span.offset);
+            const int at = overCycle ? pos.refreshPos : pos.stutterPos, length = overCycle ? pos.refreshLen : pos.stutterLen;
+            std::fill (rampIn, rampIn + n, 1.0f);
+            std::fill (rampOut, rampOut + n, 1.0f);
+            edgeRamp.applyInOut (rampIn, n, at, length);
+            if (overCycle)
+                edgeRamp.applyOut (rampOut, n, at, length);
             for (int c = 0; c < span.numChannels; ++c)
                 for (int k = 0; k < span.count; ++k)
                     span.wet[c][k] = ((span.xin[c][k] * gains[k]) * rampIn[k]) * rampOut[k];

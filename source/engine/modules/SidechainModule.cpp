@@ -1,4 +1,5 @@
 #include "SidechainModule.h"
+#include "VolumeGain.h"
 
 namespace
 {
@@ -35,6 +36,31 @@ float SidechainModule::readShape (int shapeIndex, int pos, int len) const noexce
     return (1.0f - frac) * s[juce::jlimit (0, n - 1, i0)] + frac * s[i1];
 }
 
+void SidechainModule::readShapes (int shapeIndex, int pos, int len, int count, float* out) const noexcept
+{
+    const auto& shape = getShapeBuffer (shapeIndex);
+    const int n = shape.getNumSamples();
+    if (n < 1 || len <= 0 || pos < 0 || pos > len - count)
+    {
+        for (int k = 0; k < count; ++k)
+            out[k] = readShape (shapeIndex, pos + k, len);
+        return;
+    }
+
+    // Every position lies inside the slice, so the phase is below 1, t at most n, and neither
+    // the wrap nor the floor is needed: readShape's arithmetic without its branches.
+    const float* s = shape.getReadPointer (0);
+    for (int k = 0; k < count; ++k)
+    {
+        const float t = (float) n * ((float) (pos + k) / (float) len);
+        const int i0 = (int) t;
+        const float frac = t - (float) i0;
+        const int next = i0 + 1;
+        const int i1 = std::min (next < n ? next : next - n, n - 1);
+        out[k] = (1.0f - frac) * s[std::min (i0, n - 1)] + frac * s[i1];
+    }
+}
+
 void SidechainModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     frame.sampleRate = (float) spec.sampleRate;
@@ -69,34 +95,119 @@ void SidechainModule::setFollowMode (int mode) noexcept
     }
 }
 
-void SidechainModule::stepSmoothers (std::array<juce::SmoothedValue<float>*, numSmoothers> smoothers, const float (*targets)[maxSteps],
-                                     int count, int stepsPerTarget, float (*values)[maxSteps]) noexcept
+namespace
 {
-    // A smoother at rest whose targets all equal where it rests gives that value throughout;
-    // the others step side by side, so that their divisions overlap. Local copies: stores to the
-    // values cannot touch them, so they stay in registers.
-    const int steps = count * stepsPerTarget;
-    std::array<juce::SmoothedValue<float>, numSmoothers> local;
-    std::array<bool, numSmoothers> moves {};
-    for (size_t s = 0; s < numSmoothers; ++s)
-    {
+// Each of N smoothers stepped stepsPerTarget times toward each of count targets. Local copies:
+// stores to the values cannot touch them, so they stay in registers, and the smoothers step side
+// by side, so that their divisions overlap.
+template <size_t N>
+void stepEach (const std::array<juce::SmoothedValue<float>*, N>& smoothers, const std::array<const float*, N>& targets, int count,
+               int stepsPerTarget, const std::array<float*, N>& values) noexcept
+{
+    std::array<juce::SmoothedValue<float>, N> local;
+    for (size_t s = 0; s < N; ++s)
         local[s] = *smoothers[s];
-        const float target = local[s].getTargetValue();
-        bool still = ! local[s].isSmoothing();
-        for (int k = 0; k < count; ++k)
-            still = still && targets[s][k] == target;
-        moves[s] = ! still;
-        if (still)
-            std::fill (values[s], values[s] + steps, target);
-    }
     for (int k = 0, step = 0; k < count; ++k)
         for (int c = 0; c < stepsPerTarget; ++c, ++step)
-            for (size_t s = 0; s < numSmoothers; ++s)
-                if (moves[s])
-                    values[s][step] = nextSmoothed (local[s], targets[s][k]);
-    for (size_t s = 0; s < numSmoothers; ++s)
+            for (size_t s = 0; s < N; ++s)
+                values[s][step] = nextSmoothed (local[s], targets[s][k]);
+    for (size_t s = 0; s < N; ++s)
         *smoothers[s] = local[s];
 }
+
+// The first N of the smoothers, targets and value rows stepped by stepEach.
+template <size_t N, size_t M>
+void stepFirst (const std::array<juce::SmoothedValue<float>*, M>& smoothers, const std::array<const float*, M>& targets, int count,
+                int stepsPerTarget, const std::array<float*, M>& values) noexcept
+{
+    std::array<juce::SmoothedValue<float>*, N> sm;
+    std::array<const float*, N> t;
+    std::array<float*, N> v;
+    for (size_t s = 0; s < N; ++s)
+    {
+        sm[s] = smoothers[s];
+        t[s] = targets[s];
+        v[s] = values[s];
+    }
+    stepEach<N> (sm, t, count, stepsPerTarget, v);
+}
+} // namespace
+
+std::array<bool, SidechainModule::numSmoothers> SidechainModule::stepSmoothers (
+    std::array<juce::SmoothedValue<float>*, numSmoothers> smoothers, const float (*targets)[maxSteps], int count, int stepsPerTarget,
+    float (*values)[maxSteps]) noexcept
+{
+    // A smoother at rest whose targets all equal where it rests gives that value throughout;
+    // the ones that move are gathered in front and stepped together.
+    const int steps = count * stepsPerTarget;
+    std::array<bool, numSmoothers> moves {};
+    std::array<juce::SmoothedValue<float>*, numSmoothers> moving {};
+    std::array<const float*, numSmoothers> movingTargets {};
+    std::array<float*, numSmoothers> movingValues {};
+    size_t numMoving = 0;
+    for (size_t s = 0; s < numSmoothers; ++s)
+    {
+        const float target = smoothers[s]->getTargetValue();
+        moves[s] = smoothers[s]->isSmoothing()
+                   || ! std::all_of (targets[s], targets[s] + count, [target] (float t) { return t == target; });
+        if (moves[s])
+        {
+            moving[numMoving] = smoothers[s];
+            movingTargets[numMoving] = targets[s];
+            movingValues[numMoving] = values[s];
+            ++numMoving;
+        }
+        else
+        {
+            std::fill (values[s], values[s] + steps, target);
+        }
+    }
+    switch (numMoving)
+    {
+        case 1: stepFirst<1> (moving, movingTargets, count, stepsPerTarget, movingValues); break;
+        case 2: stepFirst<2> (moving, movingTargets, count, stepsPerTarget, movingValues); break;
+        case 3: stepFirst<3> (moving, movingTargets, count, stepsPerTarget, movingValues); break;
+        case 4: stepFirst<4> (moving, movingTargets, count, stepsPerTarget, movingValues); break;
+        default: break;
+    }
+    return moves;
+}
+
+namespace
+{
+// Each dB of a row as a gain, once for a row that holds one value.
+void fillGains (CachedGain& gain, float* row, int steps, bool moves) noexcept
+{
+    if (moves)
+        for (int step = 0; step < steps; ++step)
+            row[step] = gain (row[step]);
+    else
+        std::fill (row, row + steps, gain (row[0]));
+}
+
+// The blend over the tables, channel by channel, a step every numChannels (Stride of them when
+// known ahead, 0 when not, so the loop vectorises for one or two channels); a step whose mix is
+// off leaves its sample as it is.
+template <int Stride>
+void blend (const ModuleRun& run, int first, int count, int numChannels, const float* mixes, const float* ins, const float* vols,
+            const float* outs, const float* shape, const float* rampIn, const float* rampOut) noexcept
+{
+    const int stride = Stride > 0 ? Stride : numChannels;
+    for (int c = 0; c < numChannels; ++c)
+    {
+        float* x = run.channels[c] + first;
+        for (int k = 0; k < count; ++k)
+        {
+            const int step = k * stride + c;
+            const float m = mixes[step];
+            const float xin = x[k] * ins[step];
+            const float w = shape[k] * xin * vols[step];
+            const float y = outs[step] * (xin + ((w * rampIn[k]) * rampOut[k] - xin) * m * 0.01f);
+            x[k] = m <= 0.005f ? x[k] : y;
+        }
+    }
+}
+} // namespace
 
 void SidechainModule::process (const ModuleRun& whole) noexcept
 {
@@ -143,39 +254,36 @@ void SidechainModule::process (const ModuleRun& whole) noexcept
         in.fill (targets[2], p, count);
         out.fill (targets[3], p, count);
 
-        stepSmoothers ({ &mixS, &volS, &inS, &outS }, targets, count, numChannels, values);
+        const auto moves = stepSmoothers ({ &mixS, &volS, &inS, &outS }, targets, count, numChannels, values);
 
-        for (int k = 0; k < count; ++k)
-        {
-            const SlicePosition pos = run.at (first + k);
-            const int at = overCycle ? pos.refreshPos : pos.stutterPos, length = overCycle ? pos.refreshLen : pos.stutterLen;
-            shape[k] = run.isPlaying ? readShape (shapeIndex, at, shapeLength) : 1.0f;
-            rampIn[k] = ramp.applyInOut (1.0f, at, length);
-            rampOut[k] = overCycle ? ramp.applyOut (1.0f, at, length) : 1.0f;
-        }
+        const SlicePosition pos = run.at (first);
+        const int at = overCycle ? pos.refreshPos : pos.stutterPos, length = overCycle ? pos.refreshLen : pos.stutterLen;
+        if (run.isPlaying)
+            readShapes (shapeIndex, at, shapeLength, count, shape);
+        else
+            std::fill (shape, shape + count, 1.0f);
+        std::fill (rampIn, rampIn + count, 1.0f);
+        std::fill (rampOut, rampOut + count, 1.0f);
+        ramp.applyInOut (rampIn, count, at, length);
+        if (overCycle)
+            ramp.applyOut (rampOut, count, at, length);
 
-        // The gains in their own loops, so the blend below makes no calls; a step whose mix is
-        // off needs none.
+        // The gains in their own loops, so the blend below makes no calls; a knob at rest needs
+        // one gain, and a step whose mix is off none (its gain is never read).
         const int steps = count * numChannels;
-        for (int step = 0; step < steps; ++step)
-            vols[step] = mixes[step] <= 0.005f || vols[step] <= volumeBottom ? 0.0f : volGain (vols[step]);
-        for (int step = 0; step < steps; ++step)
-            ins[step] = inGain (ins[step]);
-        for (int step = 0; step < steps; ++step)
-            outs[step] = outGain (outs[step]);
+        if (moves[1])
+            VolumeGain::fill (vols, vols, steps);
+        else
+            std::fill (vols, vols + steps, vols[0] <= VolumeGain::bottom ? 0.0f : volGain (vols[0]));
+        fillGains (inGain, ins, steps, moves[2]);
+        fillGains (outGain, outs, steps, moves[3]);
 
-        for (int k = 0, step = 0; k < count; ++k)
-            for (int c = 0; c < numChannels; ++c, ++step)
-            {
-                const float m = mixes[step];
-                if (m <= 0.005f)
-                    continue;
-
-                float& x = run.channels[c][first + k];
-                const float xin = x * ins[step];
-                const float w = shape[k] * xin * vols[step];
-                x = outs[step] * (xin + ((w * rampIn[k]) * rampOut[k] - xin) * m * 0.01f);
-            }
+        if (numChannels == 2)
+            blend<2> (run, first, count, 2, mixes, ins, vols, outs, shape, rampIn, rampOut);
+        else if (numChannels == 1)
+            blend<1> (run, first, count, 1, mixes, ins, vols, outs, shape, rampIn, rampOut);
+        else
+            blend<0> (run, first, count, numChannels, mixes, ins, vols, outs, shape, rampIn, rampOut);
     }
 
     mixSmoother = mixS;

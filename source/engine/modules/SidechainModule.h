@@ -37,9 +37,14 @@ private:
     static constexpr size_t numSmoothers = 4;
 
     // Each smoother stepped stepsPerTarget times toward each of count targets, its values in
-    // its row of values.
-    static void stepSmoothers (std::array<juce::SmoothedValue<float>*, numSmoothers> smoothers, const float (*targets)[maxSteps],
-                               int count, int stepsPerTarget, float (*values)[maxSteps]) noexcept;
+    // its row of values. Returns which smoothers moved: the row of one that did not holds one
+    // value throughout.
+    static std::array<bool, numSmoothers> stepSmoothers (std::array<juce::SmoothedValue<float>*, numSmoothers> smoothers,
+                                                         const float (*targets)[maxSteps], int count, int stepsPerTarget,
+                                                         float (*values)[maxSteps]) noexcept;
+
+    // readShape for count consecutive positions from pos, into out.
+    void readShapes (int shapeIndex, int pos, int len, int count, float* out) const noexcept;
 
     EdgeRamp edgeRamp;
     CachedGain volumeGain;
