@@ -46,9 +46,9 @@ void CompressorCurveDeriver::searchRemembering (const float* t, const float* u, 
     // Step by step over all searches, so their latencies overlap. Each search also notes the
     // inverse ratios that would have taken all its decisions as it did.
     float lo[maxCount], hi[maxCount], lower[maxCount], upper[maxCount];
-    std::fill (knee, knee + count, 5.0f);
-    std::fill (lo, lo + count, 0.1f);
-    std::fill (hi, hi + count, 10000.0f);
+    std::fill (knee, knee + count, CompressorKneeBand::first);
+    std::fill (lo, lo + count, CompressorKneeBand::lowest);
+    std::fill (hi, hi + count, CompressorKneeBand::highest);
     std::fill (lower, lower + count, -std::numeric_limits<float>::infinity());
     std::fill (upper, upper + count, std::numeric_limits<float>::infinity());
     for (auto& memo : steps)
@@ -83,9 +83,9 @@ void CompressorCurveDeriver::searchSideBySide (const float* t, const float* u, c
     // exponent outside the bracket's range) is run again with the exponential itself.
     float lo[maxCount], hi[maxCount];
     int open[maxCount];
-    std::fill (knee, knee + count, 5.0f);
-    std::fill (lo, lo + count, 0.1f);
-    std::fill (hi, hi + count, 10000.0f);
+    std::fill (knee, knee + count, CompressorKneeBand::first);
+    std::fill (lo, lo + count, CompressorKneeBand::lowest);
+    std::fill (hi, hi + count, CompressorKneeBand::highest);
     std::fill (open, open + count, 0);
     for (int step = 0; step < kneeSteps; ++step)
         for (int w = 0; w < count; ++w)
@@ -108,6 +108,54 @@ void CompressorCurveDeriver::searchSideBySide (const float* t, const float* u, c
         for (int w = 0; w < count; ++w)
             if (open[w] != 0)
                 searchRemembering (t + w, u + w, span + w, inverseRatio + w, knee + w, 1);
+}
+
+void CompressorCurveDeriver::searchWithinBand (const float* t, const float* u, const float* span,
+                                               const float* inverseRatio, float* knee, int count) noexcept
+{
+    static_assert (CompressorKneeBand::maxCount >= maxCount);
+    // Working out a band costs about what the bracket costs over some 500 searches, so a new
+    // ratio waits until it has held that long.
+    if (! same (inverseRatio[0], band.inverseRatio()))
+    {
+        if (! same (inverseRatio[0], heldRatio))
+        {
+            heldRatio = inverseRatio[0];
+            heldSearches = 0;
+        }
+        heldSearches += count;
+        if (heldSearches < 512)
+        {
+            searchSideBySide (t, u, span, inverseRatio, knee, count);
+            return;
+        }
+        band.setInverseRatio (inverseRatio[0]);
+    }
+    int open[maxCount];
+    std::fill (open, open + count, 0);
+    band.search (t, u, knee, open, count);
+
+    // The searches the band leaves open, packed, settled from the bracket or the library.
+    int which[maxCount], numOpen = 0;
+    for (int w = 0; w < count; ++w)
+    {
+        which[numOpen] = w;
+        numOpen += open[w];
+    }
+    if (numOpen == 0)
+        return;
+    float ot[maxCount], ou[maxCount], ospan[maxCount], oratio[maxCount], oknee[maxCount];
+    for (int i = 0; i < numOpen; ++i)
+    {
+        const int w = which[i];
+        ot[i] = t[w];
+        ou[i] = u[w];
+        ospan[i] = span[w];
+        oratio[i] = inverseRatio[w];
+    }
+    searchSideBySide (ot, ou, ospan, oratio, oknee, numOpen);
+    for (int i = 0; i < numOpen; ++i)
+        knee[which[i]] = oknee[i];
 }
 
 void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attackMs, const float* ratio,
@@ -152,9 +200,12 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
 
     // While the threshold holds, the searches mostly try curvatures tried before.
     float knee[maxCount];
-    bool thresholdHolds = true;
+    bool thresholdHolds = true, ratioHolds = true;
     for (int w = 1; w < numWork; ++w)
+    {
         thresholdHolds = thresholdHolds && same (t[w], t[0]) && same (u[w], u[0]);
+        ratioHolds = ratioHolds && same (inverseRatio[w], inverseRatio[0]);
+    }
     if (thresholdHolds)
         for (int w = 0; w < numWork; ++w)
         {
@@ -163,6 +214,8 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
             else
                 searchRemembering (t + w, u + w, span + w, inverseRatio + w, knee + w, 1);
         }
+    else if (ratioHolds)
+        searchWithinBand (t, u, span, inverseRatio, knee, numWork);
     else
         searchSideBySide (t, u, span, inverseRatio, knee, numWork);
 
