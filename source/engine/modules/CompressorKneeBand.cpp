@@ -148,31 +148,59 @@ bool CompressorKneeBand::admits (float t, float u) const noexcept
     return (t >= lowestThreshold) & (t <= highestThreshold) & (u >= t * lowRatio) & (u <= t * highRatio);
 }
 
+CompressorKneeBand::Settled CompressorKneeBand::decide (float t, float k) const noexcept
+{
+    const float s = t * k;
+    if (s >= bounds.takeFrom)
+        return Settled::takes;
+    return s >= bounds.keepFrom && s <= bounds.keepTo ? Settled::keeps : Settled::open;
+}
+
 void CompressorKneeBand::search (const float* t, const float* u, float* knee, int* open, int count) const noexcept
 {
-    // Step by step over all searches, on local copies so the loops vectorise. A step is open
-    // when its product lies between keepTo and takeFrom, which the largest of
+    // The float product t k rises with t, so when the least and the largest t of the searches
+    // settle a step alike, every t between them settles it so too: the steps they share are
+    // taken once.
+    float least = t[0], largest = t[0];
+    for (int w = 1; w < count; ++w)
+    {
+        least = std::min (least, t[w]);
+        largest = std::max (largest, t[w]);
+    }
+    float shared = first, sharedLo = lowest, sharedHi = highest;
+    int step = 0;
+    for (; step < steps; ++step)
+    {
+        const auto d = decide (least, shared);
+        if (d == Settled::open || d != decide (largest, shared))
+            break;
+        (d == Settled::takes ? sharedHi : sharedLo) = shared;
+        shared = std::sqrt (sharedHi * sharedLo);
+    }
+
+    // The other steps one by one over all searches, on local copies so the loops vectorise. A
+    // step is open when its product lies between keepTo and takeFrom, which the largest of
     // min (s - keepTo, takeFrom - s) over the steps tells, or below keepFrom, which the least
     // product tells.
     const Bounds b = bounds;
-    float tl[maxCount], k[maxCount], lo[maxCount], hi[maxCount], gap[maxCount], least[maxCount];
+    float tl[maxCount], k[maxCount], lo[maxCount], hi[maxCount], gap[maxCount], smallest[maxCount];
     for (int w = 0; w < count; ++w)
     {
         tl[w] = t[w];
-        k[w] = first;
-        lo[w] = lowest;
-        hi[w] = highest;
+        k[w] = shared;
+        lo[w] = sharedLo;
+        hi[w] = sharedHi;
         gap[w] = -std::numeric_limits<float>::infinity();
-        least[w] = std::numeric_limits<float>::infinity();
+        smallest[w] = std::numeric_limits<float>::infinity();
     }
-    for (int step = 0; step < steps; ++step)
+    for (; step < steps; ++step)
         for (int w = 0; w < count; ++w)
         {
             const float kw = k[w], s = tl[w] * kw;
             const bool takes = s >= b.takeFrom;
             const float h = takes ? kw : hi[w], l = takes ? lo[w] : kw;
             gap[w] = std::max (gap[w], std::min (s - b.keepTo, b.takeFrom - s));
-            least[w] = std::min (least[w], s);
+            smallest[w] = std::min (smallest[w], s);
             hi[w] = h;
             lo[w] = l;
             k[w] = std::sqrt (h * l);
@@ -180,6 +208,6 @@ void CompressorKneeBand::search (const float* t, const float* u, float* knee, in
     for (int w = 0; w < count; ++w)
     {
         knee[w] = k[w];
-        open[w] |= (gap[w] > 0.0f) | (least[w] < b.keepFrom) | ! admits (t[w], u[w]) ? 1 : 0;
+        open[w] |= (gap[w] > 0.0f) | (smallest[w] < b.keepFrom) | ! admits (t[w], u[w]) ? 1 : 0;
     }
 }

@@ -49,6 +49,10 @@ private:
     };
     static Bounds boundsFor (double r) noexcept;
 
+    enum class Settled { keeps, takes, open };
+    // How the bounds settle the step at curvature k for threshold gain t.
+    Settled decide (float t, float k) const noexcept;
+
     float ratio = -1.0f;
     Bounds bounds { -std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
                     std::numeric_limits<float>::infinity() };
