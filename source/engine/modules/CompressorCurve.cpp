@@ -171,32 +171,33 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
     // Which samples need the knee worked out: those whose ratio, threshold or rate moved. The
     // others keep the curve before them, with the attack's constant worked out when it moved.
     // The searches' inputs are packed one after another.
-    bool moved[maxCount];
+    bool moved[maxCount], thresholdMoved[maxCount];
     int work[maxCount], numWork = 0;
     float exponent[maxCount], t[maxCount], u[maxCount], span[maxCount], inverseRatio[maxCount];
-    float lastExponent = lastCurve.attackExponent, lastT = lastCurve.thresholdGain, lastU = lastCurve.kneeTopGain;
+    float lastExponent = lastCurve.attackExponent;
     for (int j = 0; j < count; ++j)
     {
         const Inputs in { attackMs[j], ratio[j], thresholdDb[j], rate };
         if (! (same (in.attackMs, last.attackMs) && same (rate, last.rate)))
             lastExponent = 1.0f / (rate * in.attackMs * 0.001f);
         exponent[j] = lastExponent;
-        if (! same (in.thresholdDb, last.thresholdDb))
-        {
-            lastT = fromDecibels (in.thresholdDb);
-            lastU = fromDecibels (CompressorCurve::kneeWidth + in.thresholdDb);
-        }
+        thresholdMoved[numWork] = ! same (in.thresholdDb, last.thresholdDb);
         moved[j] = ! (same (in.ratio, last.ratio) && same (in.thresholdDb, last.thresholdDb) && same (rate, last.rate));
         if (moved[j])
         {
-            t[numWork] = lastT;
-            u[numWork] = lastU;
-            span[numWork] = lastU - lastT;
             inverseRatio[numWork] = 1.0f / in.ratio;
             work[numWork++] = j;
         }
         last = in;
     }
+    // The threshold's gains in a loop of their own, so the powers of neighbouring samples overlap;
+    // a search whose threshold did not move takes the gains of the one before.
+    for (int w = 0; w < numWork; ++w)
+        t[w] = thresholdMoved[w] ? fromDecibels (thresholdDb[work[w]]) : (w == 0 ? lastCurve.thresholdGain : t[w - 1]);
+    for (int w = 0; w < numWork; ++w)
+        u[w] = thresholdMoved[w] ? fromDecibels (CompressorCurve::kneeWidth + thresholdDb[work[w]]) : (w == 0 ? lastCurve.kneeTopGain : u[w - 1]);
+    for (int w = 0; w < numWork; ++w)
+        span[w] = u[w] - t[w];
 
     // While the threshold holds, the searches mostly try curvatures tried before.
     float knee[maxCount];
@@ -219,21 +220,37 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
     else
         searchSideBySide (t, u, span, inverseRatio, knee, numWork);
 
+    // The knee tops, line scales and makeups, each library function in a loop of its own so
+    // the calls of neighbouring samples overlap. A knee top for the t, u and k of the one before
+    // it is taken from that one.
+    float kneeTopDb[maxCount], lineScale[maxCount], fullScale[maxCount];
+    bool fresh[maxCount];
     for (int w = 0; w < numWork; ++w)
     {
-        const int j = work[w];
-        const float k = knee[w];
-        if (! (same (t[w], kneeTop.t) && same (u[w], kneeTop.u) && same (k, kneeTop.k)))
-            kneeTop = { t[w], u[w], k, toDecibels ((1.0f - std::exp (-span[w] * k)) / k + t[w]) };
-        auto& c = curves[j];
+        fresh[w] = ! (same (t[w], kneeTop.t) && same (u[w], kneeTop.u) && same (knee[w], kneeTop.k));
+        kneeTop = { t[w], u[w], knee[w], kneeTop.test };
+    }
+    for (int w = 0; w < numWork; ++w)
+        kneeTopDb[w] = fresh[w] ? std::exp (-span[w] * knee[w]) : 0.0f;
+    for (int w = 0; w < numWork; ++w)
+        kneeTopDb[w] = fresh[w] ? toDecibels ((1.0f - kneeTopDb[w]) / knee[w] + t[w]) : (w == 0 ? kneeTop.test : kneeTopDb[w - 1]);
+    if (numWork > 0)
+        kneeTop.test = kneeTopDb[numWork - 1];
+    for (int w = 0; w < numWork; ++w)
+        lineScale[w] = fromDecibels (kneeTopDb[w] - (thresholdDb[work[w]] + CompressorCurve::kneeWidth) * inverseRatio[w]);
+    for (int w = 0; w < numWork; ++w)
+    {
+        auto& c = curves[work[w]];
         c.thresholdGain = t[w];
         c.kneeTopGain = u[w];
         c.inverseRatio = inverseRatio[w];
-        c.kneeShape = k;
-        c.kneeTopDb = kneeTop.test;
-        c.lineScale = fromDecibels (c.kneeTopDb - (thresholdDb[j] + CompressorCurve::kneeWidth) * c.inverseRatio);
-        c.makeupGain = std::pow (1.0f / c.computeGain (1.0f), 0.6f);
+        c.kneeShape = knee[w];
+        c.kneeTopDb = kneeTopDb[w];
+        c.lineScale = lineScale[w];
+        fullScale[w] = 1.0f / c.computeGain (1.0f);
     }
+    for (int w = 0; w < numWork; ++w)
+        curves[work[w]].makeupGain = std::pow (fullScale[w], 0.6f);
 
     for (int j = 0; j < count; ++j)
     {
