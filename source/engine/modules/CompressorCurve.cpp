@@ -114,8 +114,8 @@ void CompressorCurveDeriver::searchWithinBand (const float* t, const float* u, c
                                                const float* inverseRatio, float* knee, int count) noexcept
 {
     static_assert (CompressorKneeBand::maxCount >= maxCount);
-    // Working out a band costs about what the bracket costs over some 500 searches, so a new
-    // ratio waits until it has held that long.
+    // Working out a band costs about what the bracket costs over a few hundred searches, so a
+    // new ratio waits until it has held that long.
     if (! same (inverseRatio[0], band.inverseRatio()))
     {
         if (! same (inverseRatio[0], heldRatio))
@@ -223,7 +223,7 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
     // The knee tops, line scales and makeups, each library function in a loop of its own so
     // the calls of neighbouring samples overlap. A knee top for the t, u and k of the one before
     // it is taken from that one.
-    float kneeTopDb[maxCount], lineScale[maxCount], fullScale[maxCount];
+    float falloff[maxCount], kneeTopDb[maxCount], lineScale[maxCount], fullScale[maxCount];
     bool fresh[maxCount];
     for (int w = 0; w < numWork; ++w)
     {
@@ -231,9 +231,9 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
         kneeTop = { t[w], u[w], knee[w], kneeTop.test };
     }
     for (int w = 0; w < numWork; ++w)
-        kneeTopDb[w] = fresh[w] ? std::exp (-span[w] * knee[w]) : 0.0f;
+        falloff[w] = fresh[w] ? std::exp (-span[w] * knee[w]) : 0.0f;
     for (int w = 0; w < numWork; ++w)
-        kneeTopDb[w] = fresh[w] ? toDecibels ((1.0f - kneeTopDb[w]) / knee[w] + t[w]) : (w == 0 ? kneeTop.test : kneeTopDb[w - 1]);
+        kneeTopDb[w] = fresh[w] ? toDecibels ((1.0f - falloff[w]) / knee[w] + t[w]) : (w == 0 ? kneeTop.test : kneeTopDb[w - 1]);
     if (numWork > 0)
         kneeTop.test = kneeTopDb[numWork - 1];
     for (int w = 0; w < numWork; ++w)
