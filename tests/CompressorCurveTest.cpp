@@ -1,5 +1,6 @@
 #include <cstring>
 #include <functional>
+#include <string>
 #include <gtest/gtest.h>
 #include "engine/modules/CompressorCurve.h"
 #include "engine/modules/ModuleFrame.h"
@@ -40,9 +41,10 @@ bool identical (const CompressorCurve& a, const CompressorCurve& b)
 
 struct Sweep
 {
-    const char* name;
+    std::string name;
     // The knobs of sample i of n: attack, ratio, threshold.
     std::function<void (int i, int n, float& attackMs, float& ratio, float& thresholdDb)> at;
+    int samples = 120000;
 };
 
 float along (float from, float to, int i, int n) { return from + (to - from) * ((float) i / (float) n); }
@@ -53,7 +55,7 @@ float along (float from, float to, int i, int n) { return from + (to - from) * (
 // out from scratch for each sample.
 TEST (CompressorCurve, DerivedCurvesMatchTheCurveFromScratchOverDenseSweeps)
 {
-    const std::vector<Sweep> sweeps {
+    std::vector<Sweep> sweeps {
         { "threshold down", [] (int i, int n, float& a, float& r, float& t) { a = 1.0f; r = 4.0f; t = along (0.0f, -60.0f, i, n); } },
         { "threshold up at ratio 20", [] (int i, int n, float& a, float& r, float& t) { a = 10.0f; r = 20.0f; t = along (-60.0f, 0.0f, i, n); } },
         { "ratio up", [] (int i, int n, float& a, float& r, float& t) { a = 1.0f; r = along (1.0f, 20.0f, i, n); t = -24.0f; } },
@@ -64,15 +66,34 @@ TEST (CompressorCurve, DerivedCurvesMatchTheCurveFromScratchOverDenseSweeps)
         // A knob that holds for stretches between steps, as a host's automation moves it.
         { "stepped threshold and ratio", [] (int i, int, float& a, float& r, float& t) { a = 1.0f; r = 2.0f + 0.1f * (float) ((i / 37) % 50); t = -30.0f + 0.01f * (float) (i / 53); } },
     };
+    // The threshold alone sweeping at ratios from 1 to 20: slowly over the whole range, up and
+    // down, and quickly, 12 dB in every 500 samples, up and down.
+    for (float fixedRatio : { 1.0f, 1.1f, 1.5f, 2.0f, 4.0f, 10.0f, 20.0f })
+    {
+        const auto name = [fixedRatio] (const char* what) { return std::string (what) + " at ratio " + std::to_string (fixedRatio); };
+        sweeps.push_back ({ name ("threshold slowly down"), [fixedRatio] (int i, int n, float& a, float& r, float& t) { a = 1.0f; r = fixedRatio; t = along (0.0f, -60.0f, i, n); }, 40000 });
+        sweeps.push_back ({ name ("threshold slowly up"), [fixedRatio] (int i, int n, float& a, float& r, float& t) { a = 1.0f; r = fixedRatio; t = along (-60.0f, 0.0f, i, n); }, 40000 });
+        sweeps.push_back ({ name ("threshold quickly up"), [fixedRatio] (int i, int, float& a, float& r, float& t) { a = 1.0f; r = fixedRatio; t = along (-24.0f - (float) ((i / 500) % 4) * 12.0f, -12.0f - (float) ((i / 500) % 4) * 12.0f, i % 500, 500); }, 40000 });
+        sweeps.push_back ({ name ("threshold quickly down"), [fixedRatio] (int i, int, float& a, float& r, float& t) { a = 1.0f; r = fixedRatio; t = along (-1.0f - (float) ((i / 500) % 5) * 11.0f, -13.0f - (float) ((i / 500) % 5) * 11.0f, i % 500, 500); }, 40000 });
+    }
     // Stretch lengths taken in turn: 64, 1, and uneven ones, so the memos meet every kind of hand-over.
     const std::vector<std::vector<int>> stretchings { { 64 }, { 1 }, { 13, 64, 1, 40 } };
 
+    std::vector<CompressorCurve> expected;
     for (const auto& sweep : sweeps)
-        for (const auto& stretches : stretchings)
-            for (float rate : { 48000.0f, 44100.0f })
+        for (float rate : { 48000.0f, 44100.0f })
+        {
+            const int n = sweep.samples;
+            expected.resize ((size_t) n);
+            for (int i = 0; i < n; ++i)
             {
-                SCOPED_TRACE (std::string (sweep.name) + ", first stretch " + std::to_string (stretches[0]) + ", rate " + std::to_string (rate));
-                constexpr int n = 120000;
+                float attack, ratio, threshold;
+                sweep.at (i, n, attack, ratio, threshold);
+                expected[(size_t) i] = fromScratch (attack, ratio, threshold, rate);
+            }
+            for (const auto& stretches : stretchings)
+            {
+                SCOPED_TRACE (sweep.name + ", first stretch " + std::to_string (stretches[0]) + ", rate " + std::to_string (rate));
                 CompressorCurveDeriver deriver;
                 int mismatches = 0;
                 float attack[64], ratio[64], threshold[64];
@@ -84,10 +105,11 @@ TEST (CompressorCurve, DerivedCurvesMatchTheCurveFromScratchOverDenseSweeps)
                     CompressorCurve curves[64];
                     deriver.derive (curves, attack, ratio, threshold, count, rate);
                     for (int j = 0; j < count; ++j)
-                        if (! identical (curves[j], fromScratch (attack[j], ratio[j], threshold[j], rate)) && mismatches++ < 3)
+                        if (! identical (curves[j], expected[(size_t) (first + j)]) && mismatches++ < 3)
                             ADD_FAILURE() << "sample " << first + j << " differs";
                     EXPECT_TRUE (identical (deriver.current(), curves[count - 1]));
                 }
                 EXPECT_EQ (mismatches, 0);
             }
+        }
 }

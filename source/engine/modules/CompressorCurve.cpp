@@ -46,9 +46,9 @@ void CompressorCurveDeriver::searchRemembering (const float* t, const float* u, 
     // Step by step over all searches, so their latencies overlap. Each search also notes the
     // inverse ratios that would have taken all its decisions as it did.
     float lo[maxCount], hi[maxCount], lower[maxCount], upper[maxCount];
-    std::fill (knee, knee + count, 5.0f);
-    std::fill (lo, lo + count, 0.1f);
-    std::fill (hi, hi + count, 10000.0f);
+    std::fill (knee, knee + count, CompressorKneeBand::first);
+    std::fill (lo, lo + count, CompressorKneeBand::lowest);
+    std::fill (hi, hi + count, CompressorKneeBand::highest);
     std::fill (lower, lower + count, -std::numeric_limits<float>::infinity());
     std::fill (upper, upper + count, std::numeric_limits<float>::infinity());
     for (auto& memo : steps)
@@ -83,9 +83,9 @@ void CompressorCurveDeriver::searchSideBySide (const float* t, const float* u, c
     // exponent outside the bracket's range) is run again with the exponential itself.
     float lo[maxCount], hi[maxCount];
     int open[maxCount];
-    std::fill (knee, knee + count, 5.0f);
-    std::fill (lo, lo + count, 0.1f);
-    std::fill (hi, hi + count, 10000.0f);
+    std::fill (knee, knee + count, CompressorKneeBand::first);
+    std::fill (lo, lo + count, CompressorKneeBand::lowest);
+    std::fill (hi, hi + count, CompressorKneeBand::highest);
     std::fill (open, open + count, 0);
     for (int step = 0; step < kneeSteps; ++step)
         for (int w = 0; w < count; ++w)
@@ -110,6 +110,54 @@ void CompressorCurveDeriver::searchSideBySide (const float* t, const float* u, c
                 searchRemembering (t + w, u + w, span + w, inverseRatio + w, knee + w, 1);
 }
 
+void CompressorCurveDeriver::searchWithinBand (const float* t, const float* u, const float* span,
+                                               const float* inverseRatio, float* knee, int count) noexcept
+{
+    static_assert (CompressorKneeBand::maxCount >= maxCount);
+    // Working out a band costs about what the bracket costs over a few hundred searches, so a
+    // new ratio waits until it has held that long.
+    if (! same (inverseRatio[0], band.inverseRatio()))
+    {
+        if (! same (inverseRatio[0], heldRatio))
+        {
+            heldRatio = inverseRatio[0];
+            heldSearches = 0;
+        }
+        heldSearches += count;
+        if (heldSearches < 512)
+        {
+            searchSideBySide (t, u, span, inverseRatio, knee, count);
+            return;
+        }
+        band.setInverseRatio (inverseRatio[0]);
+    }
+    int open[maxCount];
+    std::fill (open, open + count, 0);
+    band.search (t, u, knee, open, count);
+
+    // The searches the band leaves open, packed, settled from the bracket or the library.
+    int which[maxCount], numOpen = 0;
+    for (int w = 0; w < count; ++w)
+    {
+        which[numOpen] = w;
+        numOpen += open[w];
+    }
+    if (numOpen == 0)
+        return;
+    float ot[maxCount], ou[maxCount], ospan[maxCount], oratio[maxCount], oknee[maxCount];
+    for (int i = 0; i < numOpen; ++i)
+    {
+        const int w = which[i];
+        ot[i] = t[w];
+        ou[i] = u[w];
+        ospan[i] = span[w];
+        oratio[i] = inverseRatio[w];
+    }
+    searchSideBySide (ot, ou, ospan, oratio, oknee, numOpen);
+    for (int i = 0; i < numOpen; ++i)
+        knee[which[i]] = oknee[i];
+}
+
 void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attackMs, const float* ratio,
                                      const float* thresholdDb, int count, float rate) noexcept
 {
@@ -123,38 +171,42 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
     // Which samples need the knee worked out: those whose ratio, threshold or rate moved. The
     // others keep the curve before them, with the attack's constant worked out when it moved.
     // The searches' inputs are packed one after another.
-    bool moved[maxCount];
+    bool moved[maxCount], thresholdMoved[maxCount];
     int work[maxCount], numWork = 0;
     float exponent[maxCount], t[maxCount], u[maxCount], span[maxCount], inverseRatio[maxCount];
-    float lastExponent = lastCurve.attackExponent, lastT = lastCurve.thresholdGain, lastU = lastCurve.kneeTopGain;
+    float lastExponent = lastCurve.attackExponent;
     for (int j = 0; j < count; ++j)
     {
         const Inputs in { attackMs[j], ratio[j], thresholdDb[j], rate };
         if (! (same (in.attackMs, last.attackMs) && same (rate, last.rate)))
             lastExponent = 1.0f / (rate * in.attackMs * 0.001f);
         exponent[j] = lastExponent;
-        if (! same (in.thresholdDb, last.thresholdDb))
-        {
-            lastT = fromDecibels (in.thresholdDb);
-            lastU = fromDecibels (CompressorCurve::kneeWidth + in.thresholdDb);
-        }
+        thresholdMoved[numWork] = ! same (in.thresholdDb, last.thresholdDb);
         moved[j] = ! (same (in.ratio, last.ratio) && same (in.thresholdDb, last.thresholdDb) && same (rate, last.rate));
         if (moved[j])
         {
-            t[numWork] = lastT;
-            u[numWork] = lastU;
-            span[numWork] = lastU - lastT;
             inverseRatio[numWork] = 1.0f / in.ratio;
             work[numWork++] = j;
         }
         last = in;
     }
+    // The threshold's gains in a loop of their own, so the powers of neighbouring samples overlap;
+    // a search whose threshold did not move takes the gains of the one before.
+    for (int w = 0; w < numWork; ++w)
+        t[w] = thresholdMoved[w] ? fromDecibels (thresholdDb[work[w]]) : (w == 0 ? lastCurve.thresholdGain : t[w - 1]);
+    for (int w = 0; w < numWork; ++w)
+        u[w] = thresholdMoved[w] ? fromDecibels (CompressorCurve::kneeWidth + thresholdDb[work[w]]) : (w == 0 ? lastCurve.kneeTopGain : u[w - 1]);
+    for (int w = 0; w < numWork; ++w)
+        span[w] = u[w] - t[w];
 
     // While the threshold holds, the searches mostly try curvatures tried before.
     float knee[maxCount];
-    bool thresholdHolds = true;
+    bool thresholdHolds = true, ratioHolds = true;
     for (int w = 1; w < numWork; ++w)
+    {
         thresholdHolds = thresholdHolds && same (t[w], t[0]) && same (u[w], u[0]);
+        ratioHolds = ratioHolds && same (inverseRatio[w], inverseRatio[0]);
+    }
     if (thresholdHolds)
         for (int w = 0; w < numWork; ++w)
         {
@@ -163,24 +215,42 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
             else
                 searchRemembering (t + w, u + w, span + w, inverseRatio + w, knee + w, 1);
         }
+    else if (ratioHolds)
+        searchWithinBand (t, u, span, inverseRatio, knee, numWork);
     else
         searchSideBySide (t, u, span, inverseRatio, knee, numWork);
 
+    // The knee tops, line scales and makeups, each library function in a loop of its own so
+    // the calls of neighbouring samples overlap. A knee top for the t, u and k of the one before
+    // it is taken from that one.
+    float falloff[maxCount], kneeTopDb[maxCount], lineScale[maxCount], fullScale[maxCount];
+    bool fresh[maxCount];
     for (int w = 0; w < numWork; ++w)
     {
-        const int j = work[w];
-        const float k = knee[w];
-        if (! (same (t[w], kneeTop.t) && same (u[w], kneeTop.u) && same (k, kneeTop.k)))
-            kneeTop = { t[w], u[w], k, toDecibels ((1.0f - std::exp (-span[w] * k)) / k + t[w]) };
-        auto& c = curves[j];
+        fresh[w] = ! (same (t[w], kneeTop.t) && same (u[w], kneeTop.u) && same (knee[w], kneeTop.k));
+        kneeTop = { t[w], u[w], knee[w], kneeTop.test };
+    }
+    for (int w = 0; w < numWork; ++w)
+        falloff[w] = fresh[w] ? std::exp (-span[w] * knee[w]) : 0.0f;
+    for (int w = 0; w < numWork; ++w)
+        kneeTopDb[w] = fresh[w] ? toDecibels ((1.0f - falloff[w]) / knee[w] + t[w]) : (w == 0 ? kneeTop.test : kneeTopDb[w - 1]);
+    if (numWork > 0)
+        kneeTop.test = kneeTopDb[numWork - 1];
+    for (int w = 0; w < numWork; ++w)
+        lineScale[w] = fromDecibels (kneeTopDb[w] - (thresholdDb[work[w]] + CompressorCurve::kneeWidth) * inverseRatio[w]);
+    for (int w = 0; w < numWork; ++w)
+    {
+        auto& c = curves[work[w]];
         c.thresholdGain = t[w];
         c.kneeTopGain = u[w];
         c.inverseRatio = inverseRatio[w];
-        c.kneeShape = k;
-        c.kneeTopDb = kneeTop.test;
-        c.lineScale = fromDecibels (c.kneeTopDb - (thresholdDb[j] + CompressorCurve::kneeWidth) * c.inverseRatio);
-        c.makeupGain = std::pow (1.0f / c.computeGain (1.0f), 0.6f);
+        c.kneeShape = knee[w];
+        c.kneeTopDb = kneeTopDb[w];
+        c.lineScale = lineScale[w];
+        fullScale[w] = 1.0f / c.computeGain (1.0f);
     }
+    for (int w = 0; w < numWork; ++w)
+        curves[work[w]].makeupGain = std::pow (fullScale[w], 0.6f);
 
     for (int j = 0; j < count; ++j)
     {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <limits>
+#include "CompressorKneeBand.h"
 
 // The compressor's static curve and the constants its knobs set: a 2 dB exponential soft knee
 // joined smoothly to the ratio line, and the makeup of 60 % of the full-scale reduction.
@@ -25,8 +26,10 @@ struct CompressorCurve
 // search remembers each step's last test value: while a threshold stands still, a step whose
 // curvature is the one it tried before keeps that value, and a ratio that would decide every
 // step as the last search did takes its curvature at once, so a ratio sweep mostly compares. While
-// the threshold sweeps, the searches of a stretch of samples run side by side, and each step
-// settles most decisions from a bracket of the exponential rather than the exponential itself.
+// the threshold sweeps at a standing ratio, the searches of a stretch of samples run side by side
+// and a band of products t k, worked out once per ratio, settles nearly every step without an
+// exponential; the rest, and every step while both sweep, settle from a bracket of the
+// exponential where they can, else from the exponential itself.
 class CompressorCurveDeriver
 {
 public:
@@ -39,7 +42,7 @@ public:
     const CompressorCurve& current() const noexcept { return lastCurve; }
 
     static constexpr int maxCount = 64;
-    static constexpr int kneeSteps = 15;
+    static constexpr int kneeSteps = CompressorKneeBand::steps;
 
 private:
     struct Inputs
@@ -54,6 +57,10 @@ private:
                             int count) noexcept;
     // The same, each step's decision settled from a bracket of the exponential where it can be.
     void searchSideBySide (const float* t, const float* u, const float* span, const float* inverseRatio, float* knee,
+                           int count) noexcept;
+    // The same for searches that share one inverse ratio, each step settled from the band's
+    // bounds on t k where it can be, else as searchSideBySide settles it.
+    void searchWithinBand (const float* t, const float* u, const float* span, const float* inverseRatio, float* knee,
                            int count) noexcept;
 
     // One step of the knee search as last worked out: its test value for curvature k between
@@ -75,5 +82,8 @@ private:
     CompressorCurve lastCurve;
     std::array<KneeStep, kneeSteps> steps;
     Path path;
+    CompressorKneeBand band;
+    float heldRatio = nan; // the inverse ratio the band is waiting to be worked out for
+    int heldSearches = 0;  // the threshold-sweeping searches heldRatio has held over
     KneeStep kneeTop; // test holds the knee top in dB for t, u and k
 };
