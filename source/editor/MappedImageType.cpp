@@ -2,6 +2,9 @@
 #include <cstring>
 #include <new>
 #if JUCE_WINDOWS
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
  #include <windows.h>
 #else
  #include <sys/mman.h>
