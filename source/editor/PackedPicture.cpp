@@ -1,6 +1,5 @@
 #include "PackedPicture.h"
 #include <cstring>
-#include "MappedImageType.h"
 
 namespace
 {
@@ -49,12 +48,12 @@ PackedPicture::PackedPicture (const juce::Image& picture)
     stream.shrink_to_fit();
 }
 
-juce::Image PackedPicture::unpack() const
+juce::Image PackedPicture::unpack (const juce::ImageType& type) const
 {
     if (width <= 0 || height <= 0)
         return {};
 
-    juce::Image picture (format, width, height, false, MappedImageType());
+    juce::Image picture (format, width, height, false, type);
     unpackInto (picture);
     return picture;
 }
