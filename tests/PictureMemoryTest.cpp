@@ -6,7 +6,6 @@
 #include "editor/MappedImageType.h"
 #include "editor/PackedPicture.h"
 #include "editor/PngPictureDecoder.h"
-#include "editor/ScaledSkinCache.h"
 #include "editor/WindowPictures.h"
 #if defined(__GLIBC__)
  #include <malloc.h>
@@ -78,11 +77,10 @@ TEST (PictureMemory, DecodesWhatJucesReaderDecodes)
 }
 
 #if defined(__GLIBC__)
-// A picture readied as a picture worker does it (decoded, halved, packed, unpacked, scaled, packed)
-// leaves nothing behind in malloc's heaps once freed, whatever the allocator's threshold for mapping
-// big blocks on their own: a host's own freed 31 MB block has raised it, so any block up to that
-// size would be served from the thread's heap and, freed, stay there resident. (With JUCE's PNG
-// reader, 60 MB stayed.)
+// A picture readied on a worker thread (decoded, halved, scaled, packed) leaves nothing behind in
+// malloc's heaps once freed, whatever the allocator's threshold for mapping big blocks on their
+// own: a host's own freed 31 MB block has raised it, so any block up to that size would be served
+// from the thread's heap and, freed, stay there resident. (With JUCE's PNG reader, 60 MB stayed.)
 TEST (PictureMemory, AReadiedPictureLeavesNothingInTheHeap)
 {
     std::thread worker ([] {
@@ -93,10 +91,9 @@ TEST (PictureMemory, AReadiedPictureLeavesNothingInTheHeap)
             int size = 0;
             const auto* data = TrellionBinaryData::getNamedResource ("TRL_Page_3_png", size);
             const auto decoded = PngPictureDecoder::decode (data, (size_t) size);
-            const PackedPicture master (ScaledSkinCache::halve (decoded));
-            const auto drawn = WindowPictures::draw (WindowPictures::pageSkin (3), master.unpack (MappedImageType()), { 1000, 750 });
+            const auto drawn = WindowPictures::draw (WindowPictures::pageSkin (3), decoded, { 1600, 1200 });
             EXPECT_TRUE (MappedImageType::isMapped (drawn));
-            EXPECT_GT (PackedPicture (drawn).getPackedBytes(), 0u);
+            EXPECT_TRUE (MappedImageType::isMapped (PackedPicture (drawn).unpack()));
         }
         const auto kept = (double) mallinfo2().arena - (double) before;
         EXPECT_LT (kept, 4.0 * (1 << 20)) << "bytes kept in the heap: " << kept;

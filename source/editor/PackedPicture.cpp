@@ -1,5 +1,6 @@
 #include "PackedPicture.h"
 #include <cstring>
+#include "MappedImageType.h"
 
 namespace
 {
@@ -48,12 +49,12 @@ PackedPicture::PackedPicture (const juce::Image& picture)
     stream.shrink_to_fit();
 }
 
-juce::Image PackedPicture::unpack (const juce::ImageType& type) const
+juce::Image PackedPicture::unpack() const
 {
     if (width <= 0 || height <= 0)
         return {};
 
-    juce::Image picture (format, width, height, false, type);
+    juce::Image picture (format, width, height, false, MappedImageType());
     unpackInto (picture);
     return picture;
 }

@@ -13,8 +13,7 @@ class PackedPicture
 public:
     explicit PackedPicture (const juce::Image& picture);
 
-    // As an image of the given kind: the window's own (from the heap) by default.
-    juce::Image unpack (const juce::ImageType& type = juce::NativeImageType()) const;
+    juce::Image unpack() const;
     // Unpacks into a picture of the same size and format, overwriting its pixels, so no fresh
     // buffer is allocated (and page-faulted) for it; false, leaving it untouched, otherwise.
     bool unpackInto (juce::Image& target) const;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
-#include "MappedImageType.h"
 #include "PackedPicture.h"
 #include "PictureWorker.h"
 #include "ScaledSkinCache.h"
@@ -80,15 +79,15 @@ struct WindowPictures::Shared
     std::atomic<bool> closed { false };
 
     // The master of a picture as an image: the one kept unpacked, else unpacked now (and kept
-    // while the window is being resized) as an image of the given kind.
-    juce::Image unpackMaster (Id id, const PackedPicture& master, const juce::ImageType& type)
+    // while the window is being resized).
+    juce::Image unpackMaster (Id id, const PackedPicture& master)
     {
         {
             const std::lock_guard<std::mutex> lock (mutex);
             if (entries[(size_t) id].unpackedMaster.isValid())
                 return entries[(size_t) id].unpackedMaster;
         }
-        auto image = master.unpack (type);
+        auto image = master.unpack();
         const std::lock_guard<std::mutex> lock (mutex);
         if (keepUnpackedMasters)
             entries[(size_t) id].unpackedMaster = image;
@@ -143,7 +142,7 @@ juce::Image WindowPictures::get (Id id, Size size, juce::Image spare)
     if (drawn != nullptr)
         return drawn->unpack();
     if (master != nullptr && masterServes (id, *master, size))
-        return draw (id, shared->unpackMaster (id, *master, juce::NativeImageType()), size);
+        return draw (id, shared->unpackMaster (id, *master), size);
     return draw (id, decode (id), size);
 }
 
@@ -224,7 +223,7 @@ void WindowPictures::readyNext (const std::weak_ptr<Shared>& weak)
         master = std::make_shared<const PackedPicture> (makeMaster (decode (id)));
     juce::Image image;
     if (! state->closed.load())
-        image = draw (id, masterServes (id, *master, size) ? state->unpackMaster (id, *master, MappedImageType()) : decode (id), size);
+        image = draw (id, masterServes (id, *master, size) ? state->unpackMaster (id, *master) : decode (id), size);
 
     {
         const std::lock_guard<std::mutex> lock (state->mutex);

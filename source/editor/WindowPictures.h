@@ -14,10 +14,6 @@
 // there is one, else the master, scaled now, else (before the worker got to it) the picture
 // decoded now. Whichever way, the same pixels.
 //
-// The workers' pictures are mapped images (MappedImageType), handed back to the system as they
-// are freed, so no thread keeps a heap of past decodes. The message thread's come from the heap,
-// whose freed blocks the next flip or new size reuses without mapping and faulting in fresh pages.
-//
 // The state the worker uses is shared with its tasks; the window lets go of it on closing and a
 // task under way finishes without it, so closing never waits for a decode.
 class WindowPictures
