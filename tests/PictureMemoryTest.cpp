@@ -56,7 +56,7 @@ TEST (PictureMemory, DecodesWhatJucesReaderDecodes)
         int size = 0;
         const auto* data = TrellionBinaryData::getNamedResource (TrellionBinaryData::namedResourceList[i], size);
         const auto decoded = PngPictureDecoder::decode (data, (size_t) size);
-        EXPECT_TRUE (MappedImageType::isMapped (decoded));
+        EXPECT_TRUE (MappedImageType::isOfThisType (decoded));
         EXPECT_TRUE (samePixels (decoded, juce::ImageFileFormat::loadFrom (data, (size_t) size)));
         ++embedded;
     }
@@ -92,8 +92,8 @@ TEST (PictureMemory, AReadiedPictureLeavesNothingInTheHeap)
             const auto* data = TrellionBinaryData::getNamedResource ("TRL_Page_3_png", size);
             const auto decoded = PngPictureDecoder::decode (data, (size_t) size);
             const auto drawn = WindowPictures::draw (WindowPictures::pageSkin (3), decoded, { 1600, 1200 });
-            EXPECT_TRUE (MappedImageType::isMapped (drawn));
-            EXPECT_TRUE (MappedImageType::isMapped (PackedPicture (drawn).unpack()));
+            EXPECT_TRUE (MappedImageType::isOfThisType (drawn));
+            EXPECT_TRUE (MappedImageType::isOfThisType (PackedPicture (drawn).unpack()));
         }
         const auto kept = (double) mallinfo2().arena - (double) before;
         EXPECT_LT (kept, 4.0 * (1 << 20)) << "bytes kept in the heap: " << kept;

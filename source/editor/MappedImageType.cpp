@@ -1,4 +1,5 @@
 #include "MappedImageType.h"
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #if JUCE_WINDOWS
@@ -14,7 +15,6 @@ namespace
 {
 constexpr int typeId = 0x54726d49;
 
-// Fresh mappings come zeroed, so clearing needs no pass of its own.
 juce::uint8* mapPixels (size_t bytes)
 {
    #if JUCE_WINDOWS
@@ -44,7 +44,8 @@ public:
           pixelStride (formatToUse == juce::Image::RGB ? 3 : (formatToUse == juce::Image::ARGB ? 4 : 1)),
           lineStride ((pixelStride * juce::jmax (1, w) + 3) & ~3),
           bytes ((size_t) lineStride * (size_t) juce::jmax (1, h)),
-          pixels (mapPixels (bytes))
+          mapped (bytes >= MappedImageType::mappedFromBytes),
+          pixels (mapped ? mapPixels (bytes) : static_cast<juce::uint8*> (std::malloc (bytes)))
     {
         if (pixels == nullptr)
             throw std::bad_alloc();
@@ -52,7 +53,17 @@ public:
 
     ~MappedPixelData() override
     {
-        unmapPixels (pixels, bytes);
+        if (mapped)
+            unmapPixels (pixels, bytes);
+        else
+            std::free (pixels);
+    }
+
+    void clear() noexcept
+    {
+        // Fresh mappings come zeroed already.
+        if (! mapped)
+            std::memset (pixels, 0, bytes);
     }
 
     std::unique_ptr<juce::LowLevelGraphicsContext> createLowLevelContext() override
@@ -86,15 +97,19 @@ public:
 private:
     const int pixelStride, lineStride;
     const size_t bytes;
+    const bool mapped;
     juce::uint8* const pixels;
 
     JUCE_DECLARE_NON_COPYABLE (MappedPixelData)
 };
 } // namespace
 
-juce::ImagePixelData::Ptr MappedImageType::create (juce::Image::PixelFormat format, int width, int height, bool) const
+juce::ImagePixelData::Ptr MappedImageType::create (juce::Image::PixelFormat format, int width, int height, bool clearImage) const
 {
-    return *new MappedPixelData (format, width, height);
+    auto* data = new MappedPixelData (format, width, height);
+    if (clearImage)
+        data->clear();
+    return *data;
 }
 
 int MappedImageType::getTypeID() const
@@ -102,7 +117,7 @@ int MappedImageType::getTypeID() const
     return typeId;
 }
 
-bool MappedImageType::isMapped (const juce::Image& image)
+bool MappedImageType::isOfThisType (const juce::Image& image)
 {
     return image.isValid() && image.getPixelData()->createType()->getTypeID() == typeId;
 }

@@ -2,8 +2,8 @@
 
 JUCE_IMPLEMENT_SINGLETON (PictureWorker)
 
-// The pictures the tasks make are mapped images (MappedImageType), handed back to the system as
-// they are freed, so the threads keep nothing of a decode once it is done.
+// The pictures the tasks make are MappedImageType images, whose big pixel buffers are handed back
+// to the system as they are freed, so the threads keep nothing of a decode once it is done.
 PictureWorker::PictureWorker() = default;
 
 PictureWorker::~PictureWorker()
