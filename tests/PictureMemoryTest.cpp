@@ -77,8 +77,8 @@ TEST (PictureMemory, DecodesWhatJucesReaderDecodes)
 }
 
 #if defined(__GLIBC__)
-// A picture readied on a worker thread (decoded, halved, scaled, packed) leaves nothing behind in
-// malloc's heaps once freed, whatever the allocator's threshold for mapping big blocks on their
+// A picture readied on a worker thread (decoded, halved, scaled, packed) leaves no picture-sized
+// block behind in malloc's heaps once freed, whatever the allocator's threshold for mapping big blocks on their
 // own: a host's own freed 31 MB block has raised it, so any block up to that size would be served
 // from the thread's heap and, freed, stay there resident. (With JUCE's PNG reader, 60 MB stayed.)
 TEST (PictureMemory, AReadiedPictureLeavesNothingInTheHeap)
