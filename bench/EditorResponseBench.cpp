@@ -107,7 +107,8 @@ bool needsDisplay (benchmark::State& state)
     return true;
 }
 
-// Next-page clicks, some right after the last flip was drawn and some after a rest.
+// Next-page clicks, in turn after a rest and right after the last flip was drawn (while that
+// frame may still be on its way to the screen).
 void pageFlip (benchmark::State& state, int width, int height)
 {
     if (needsDisplay (state))
@@ -118,10 +119,11 @@ void pageFlip (benchmark::State& state, int width, int height)
         Figures quick, rested;
         for (int i = 0; i < flips; ++i)
         {
-            const auto ms = window.timeToDrawn ([&] { clickButton (window.getEditor(), "pageButton1"); });
-            (i % 2 == 0 ? quick : rested).ms.push_back (ms);
-            if (i % 2 == 1)
+            const bool afterRest = i % 2 == 0;
+            if (afterRest)
                 MessageLoop::runFor (0.5);
+            const auto ms = window.timeToDrawn ([&] { clickButton (window.getEditor(), "pageButton1"); });
+            (afterRest ? rested : quick).ms.push_back (ms);
         }
         quick.report (state, "flip_quick");
         rested.report (state, "flip_rested");

@@ -358,3 +358,37 @@ TEST (EditorPictures, ClosingDuringADecodeDoesNotWaitForIt)
     EXPECT_TRUE (waitFor ([] { return HeldDecodes::left.load() == HeldDecodes::entered.load(); }, 60.0));
     SkinImages::setDecodeHook (nullptr);
 }
+
+// A page flip on screen is drawn before the click returns, rather than at the display's next
+// frame tick (up to 17 ms later at 60 Hz). Each flip comes after a quiet spell, so the window's
+// last frame has reached the screen (until then the window rightly holds the next one back).
+TEST (EditorPictures, APageFlipIsDrawnBeforeTheClickReturns)
+{
+    struct Probe : juce::Component
+    {
+        Probe() { setInterceptsMouseClicks (false, false); }
+        void paint (juce::Graphics&) override { ++paints; }
+        int paints = 0;
+    } probe;
+
+    EditorHarness h;
+    auto& editor = h.getEditor();
+    editor.setSize (800, 600);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    editor.addAndMakeVisible (probe);
+    probe.setBounds (editor.getLocalBounds());
+    ASSERT_TRUE (waitUntilReady (h));
+
+    for (int flip = 0; flip < 4; ++flip)
+    {
+        const auto quietUntil = juce::Time::getMillisecondCounterHiRes() + 300.0;
+        waitFor ([&] { return juce::Time::getMillisecondCounterHiRes() > quietUntil; });
+        probe.toFront (false);
+        const auto paints = probe.paints;
+        h.child<juce::TextButton> ("pageButton1").onClick();
+        EXPECT_GT (probe.paints, paints) << "flip " << flip;
+    }
+    editor.removeChildComponent (&probe);
+    editor.removeFromDesktop();
+}

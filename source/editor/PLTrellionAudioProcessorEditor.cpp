@@ -187,7 +187,14 @@ void PLTrellionAudioProcessorEditor::setupPageControls()
     pageControls.setLookAndFeels (&pageNumButtonLookAndFeel, &gearButtonLookAndFeel);
     pageControls.addTo (*this);
     pageControls.bindSlot = [this] (int slot, const ModuleSlotRow& row) { bindSlot (slot, { row.mainId, row.mixId, row.suffix }); };
-    pageControls.onPageShown = [this] { repaint(); };
+    pageControls.onPageShown = [this] {
+        repaint();
+        // A new page redraws the whole window: drawn now, not at the display's next frame tick,
+        // which would add up to a frame's wait (17 ms at 60 Hz) to every flip. The window still
+        // waits while its last frame is on its way to the screen, so no frame is drawn over.
+        if (auto* peer = getPeer())
+            peer->performAnyPendingRepaintsNow();
+    };
     pageControls.onGearClicked = [this] (int slot) { onGearClicked (slot); };
 }
 

@@ -1,5 +1,6 @@
 #include "PackedPicture.h"
 #include <cstring>
+#include "MappedImageType.h"
 
 namespace
 {
@@ -53,7 +54,7 @@ juce::Image PackedPicture::unpack() const
     if (width <= 0 || height <= 0)
         return {};
 
-    juce::Image picture (format, width, height, false);
+    juce::Image picture (format, width, height, false, MappedImageType());
     unpackInto (picture);
     return picture;
 }

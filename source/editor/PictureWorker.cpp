@@ -1,20 +1,10 @@
 #include "PictureWorker.h"
-#if defined(__GLIBC__)
- #include <malloc.h>
-#endif
 
 JUCE_IMPLEMENT_SINGLETON (PictureWorker)
 
-PictureWorker::PictureWorker()
-{
-   #if defined(__GLIBC__)
-    // glibc serves a block like a freed one from the heap next time, and a worker thread's heap
-    // never gives its free top back: each worker would keep the 60 MB of its last decode (the
-    // picture and the PNG reader's rows) resident for good. Blocks this large are mapped on
-    // their own instead and handed back the moment they are freed.
-    mallopt (M_MMAP_THRESHOLD, 4 * 1024 * 1024);
-   #endif
-}
+// The pictures the tasks make are MappedImageType images, whose big pixel buffers are handed back
+// to the system as they are freed, so the threads keep nothing of a decode once it is done.
+PictureWorker::PictureWorker() = default;
 
 PictureWorker::~PictureWorker()
 {

@@ -1,5 +1,6 @@
 #include "SkinImages.h"
 #include <atomic>
+#include "PngPictureDecoder.h"
 #include "TrellionBinaryData.h"
 
 namespace
@@ -12,7 +13,7 @@ juce::Image fromMemory (const char* data, int size)
     ++decodesOnThisThread;
     if (const auto hook = decodeHook.load())
         hook();
-    return juce::ImageFileFormat::loadFrom (data, (size_t) size);
+    return PngPictureDecoder::decode (data, (size_t) size);
 }
 } // namespace
 

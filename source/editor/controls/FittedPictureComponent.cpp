@@ -9,7 +9,11 @@ juce::Image FittedPictureComponent::fit (const juce::Image& picture, int width, 
 {
     // Drawing onto transparent pixels keeps the premultiplied colours the direct drawing would
     // blend, so blending this copy at 1:1 later gives the same result.
-    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) width * scale), juce::roundToInt ((float) height * scale), true);
+    // Of the picture's own kind of image, so a mapped picture gives a mapped copy.
+    std::unique_ptr<juce::ImageType> type (new juce::NativeImageType());
+    if (picture.isValid())
+        type = picture.getPixelData()->createType();
+    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) width * scale), juce::roundToInt ((float) height * scale), true, *type);
     {
         juce::Graphics cache (image);
         cache.addTransform (juce::AffineTransform::scale (scale));

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include "TrellionBinaryData.h"
+#include "editor/MappedImageType.h"
+#include "editor/PackedPicture.h"
+#include "editor/PngPictureDecoder.h"
+#include "editor/WindowPictures.h"
+#if defined(__GLIBC__)
+ #include <malloc.h>
+#endif
+
+namespace
+{
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getFormat() != b.getFormat() || a.getBounds() != b.getBounds())
+        return false;
+    const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly), pb (b, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < a.getHeight(); ++y)
+        if (std::memcmp (pa.getLinePointer (y), pb.getLinePointer (y), (size_t) (a.getWidth() * pa.pixelStride)) != 0)
+            return false;
+    return true;
+}
+
+juce::MemoryBlock writtenAsPng (const juce::Image& image)
+{
+    juce::MemoryOutputStream out;
+    juce::PNGImageFormat().writeImageToStream (image, out);
+    return out.getMemoryBlock();
+}
+
+// Opaque and translucent colours, as JUCE writes them (RGBA when the image has alpha, else RGB).
+juce::Image colourBands (juce::Image::PixelFormat format)
+{
+    juce::Image image (format, 97, 61, true);
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            image.setPixelAt (x, y, juce::Colour ((juce::uint8) (x * 11), (juce::uint8) (y * 3), (juce::uint8) (x ^ y), (juce::uint8) ((x * y) & 255)));
+    return image;
+}
+} // namespace
+
+// Every embedded picture, and PNGs with and without alpha, decode to exactly the pixels and format
+// JUCE's own reader gives, into mapped images; data that is no whole PNG gives no picture.
+TEST (PictureMemory, DecodesWhatJucesReaderDecodes)
+{
+    int embedded = 0;
+    for (int i = 0; i < TrellionBinaryData::namedResourceListSize; ++i)
+    {
+        const juce::String file (TrellionBinaryData::originalFilenames[i]);
+        if (! file.endsWithIgnoreCase (".png"))
+            continue;
+        SCOPED_TRACE (file);
+        int size = 0;
+        const auto* data = TrellionBinaryData::getNamedResource (TrellionBinaryData::namedResourceList[i], size);
+        const auto decoded = PngPictureDecoder::decode (data, (size_t) size);
+        EXPECT_TRUE (MappedImageType::isOfThisType (decoded));
+        EXPECT_TRUE (samePixels (decoded, juce::ImageFileFormat::loadFrom (data, (size_t) size)));
+        ++embedded;
+    }
+    EXPECT_GE (embedded, 10);
+
+    for (const auto format : { juce::Image::ARGB, juce::Image::RGB })
+    {
+        const auto png = writtenAsPng (colourBands (format));
+        const auto decoded = PngPictureDecoder::decode (png.getData(), png.getSize());
+        EXPECT_EQ (decoded.getFormat(), format);
+        EXPECT_TRUE (samePixels (decoded, juce::ImageFileFormat::loadFrom (png.getData(), png.getSize())));
+
+        EXPECT_FALSE (PngPictureDecoder::decode (png.getData(), png.getSize() / 2).isValid());
+        EXPECT_FALSE (PngPictureDecoder::decode (png.getData(), 7).isValid());
+    }
+    const char notAPicture[] = "not a picture at all";
+    EXPECT_FALSE (PngPictureDecoder::decode (notAPicture, sizeof (notAPicture)).isValid());
+}
+
+#if defined(__GLIBC__)
+// A picture readied on a worker thread (decoded, halved, scaled, packed) leaves no picture-sized
+// block behind in malloc's heaps once freed, whatever the allocator's threshold for mapping big blocks on their
+// own: a host's own freed 31 MB block has raised it, so any block up to that size would be served
+// from the thread's heap and, freed, stay there resident. (With JUCE's PNG reader, 60 MB stayed.)
+TEST (PictureMemory, AReadiedPictureLeavesNothingInTheHeap)
+{
+    std::thread worker ([] {
+        auto* volatile big = std::malloc (31u << 20);
+        std::free (big);
+        const auto before = mallinfo2().arena;
+        {
+            int size = 0;
+            const auto* data = TrellionBinaryData::getNamedResource ("TRL_Page_3_png", size);
+            const auto decoded = PngPictureDecoder::decode (data, (size_t) size);
+            const auto drawn = WindowPictures::draw (WindowPictures::pageSkin (3), decoded, { 1600, 1200 });
+            EXPECT_TRUE (MappedImageType::isOfThisType (drawn));
+            EXPECT_TRUE (MappedImageType::isOfThisType (PackedPicture (drawn).unpack()));
+        }
+        const auto kept = (double) mallinfo2().arena - (double) before;
+        EXPECT_LT (kept, 4.0 * (1 << 20)) << "bytes kept in the heap: " << kept;
+    });
+    worker.join();
+}
+#endif
