@@ -3,8 +3,9 @@
 // window is put on the desktop and left open for a second first, as a user would see it; each
 // figure is the median (and the longest) of several, in milliseconds, in counters.
 //
-// "Drawn" is when the window's last child has painted in the paint that follows: a transparent
-// probe lies above every other child, so the whole picture is on its way to the screen then.
+// "Drawn" is when the window's last child has painted in the paint that follows (the first one
+// with every picture at its new size): a transparent probe lies above every other child, so the
+// whole picture is on its way to the screen then.
 // Needs a display with a window manager: run it through bench/on-display.sh.
 #include <benchmark/benchmark.h>
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <vector>
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "editor/PLTrellionAudioProcessorEditor.h"
 #include "processor/PLTrellionAudioProcessor.h"
 #include "ButtonClick.h"
 #include "MessageLoop.h"
@@ -73,6 +75,14 @@ public:
         probe.setBounds (editor->getLocalBounds());
         probe.toFront (false);
         MessageLoop::runUntil ([&] { return probe.paints != paints; }, 10.0);
+        // A paint that showed a picture standing in (scaled) while the workers made it at the
+        // new size does not count: drawn means every picture at its own size.
+        auto& pictures = dynamic_cast<PLTrellionAudioProcessorEditor&> (*editor).getPictures();
+        for (int more = 0; more < 10 && pictures.isAwaitingAny(); ++more)
+        {
+            const auto before = probe.paints;
+            MessageLoop::runUntil ([&] { return probe.paints != before; }, 10.0);
+        }
         return probe.lastPaintMs - start;
     }
 

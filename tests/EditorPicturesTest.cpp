@@ -7,6 +7,7 @@
 #include "editor/FxPopupLayout.h"
 #include "editor/WindowPictures.h"
 #include "editor/PackedPicture.h"
+#include "editor/PictureWorker.h"
 #include "editor/SkinImages.h"
 #include "editor/controls/FittedPictureComponent.h"
 
@@ -320,6 +321,68 @@ TEST (EditorPictures, ANewSizeAsksFirstForWhatItShows)
         return pictures.isExpectedAt (WindowPictures::pageSkin (2), shown) && pictures.isExpectedAt (WindowPictures::fxPopupBackground, fx);
     }));
     h.getEditor().removeFromDesktop();
+}
+
+namespace
+{
+// Keeps both picture workers busy until the test lets them go.
+struct BusyWorkers
+{
+    std::atomic<int> entered { 0 };
+    juce::WaitableEvent release { true };
+
+    BusyWorkers()
+    {
+        for (int i = 0; i < 2; ++i)
+            PictureWorker::post ([this] {
+                ++entered;
+                release.wait (20000);
+            });
+    }
+    ~BusyWorkers() { release.signal(); }
+};
+} // namespace
+
+// While the window is being resized with a popup open and both workers are busy, the message
+// thread makes no picture: the pictures shown stand in, scaled, and the ones at the new size
+// take their place once a worker has made them.
+TEST (EditorPictures, BusyWorkersLeaveTheResizeToStandIns)
+{
+    for (const auto* openButton : { "gearButton0", "aiGenButton" })
+    {
+        SCOPED_TRACE (openButton);
+        EditorHarness h;
+        h.getEditor().addToDesktop (0);
+        ASSERT_TRUE (waitUntilReady (h));
+        openPopupAndRender (h, openButton);
+        auto& pictures = h.getEditor().getPictures();
+        auto& fxBackground = dynamic_cast<juce::ImageComponent&> (*h.child<FxModulePopup> ("fxModulePopup").getBackground());
+        auto& aiBackground = dynamic_cast<FittedPictureComponent&> (*h.getEditor().getAiGenPopup().findChildWithID ("aiGenBackground"));
+        const auto shown = [&] {
+            return juce::String (openButton) == "aiGenButton" ? aiBackground.getDrawnPicture().getBounds() == aiBackground.getLocalBounds()
+                                                              : fxBackground.getImage().getBounds() == fxBackground.getLocalBounds();
+        };
+        {
+            BusyWorkers busy;
+            ASSERT_TRUE (waitFor ([&] { return busy.entered.load() == 2; }, 60.0));
+            const auto draws = WindowPictures::getDrawsOnThisThread();
+            h.getEditor().setSize (1000, 750);
+            const auto standingIn = h.render();
+            EXPECT_EQ (WindowPictures::getDrawsOnThisThread(), draws);
+            EXPECT_FALSE (shown());
+            EXPECT_TRUE (pictures.isAwaitingAny());
+            h.writePng (standingIn, juce::String ("standing-in-") + openButton);
+        }
+        // Let go, the workers make them and the window shows them.
+        EXPECT_TRUE (waitFor ([&] {
+            h.render();
+            return ! pictures.isAwaitingAny() && shown();
+        }));
+        const auto drawn = h.render();
+        h.writePng (drawn, juce::String ("made-after-standing-in-") + openButton);
+        closePopups (h);
+        h.getEditor().removeFromDesktop();
+    }
 }
 
 namespace

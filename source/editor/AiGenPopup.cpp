@@ -49,9 +49,13 @@ AiGenPopup::AiGenPopup (PopupHost& popupHost, juce::AudioProcessorValueTreeState
     statusLabel.setColour (juce::Label::backgroundColourId, juce::Colour (0xccffffff));
     addChildComponent (statusLabel);
 
-    // Readied by the window in the background; kept here only at the size drawn.
+    // Readied by the window in the background; kept here only at the size drawn. At a new size
+    // the copy drawn before stands in until a worker has made it (this thread never makes it).
     backgroundComponent = std::make_unique<FittedPictureComponent> ([this] (int width, int height, float scale) {
-        return host.getPictures().get (WindowPictures::aiGenPopupBackground, { width, height, scale });
+        const WindowPictures::Size size { width, height, scale };
+        auto& pictures = host.getPictures();
+        return backgroundComponent->getDrawnPicture().isValid() ? pictures.getIfMade (WindowPictures::aiGenPopupBackground, size)
+                                                                : pictures.get (WindowPictures::aiGenPopupBackground, size);
     });
     backgroundComponent->setComponentID ("aiGenBackground");
     backgroundComponent->setInterceptsMouseClicks (false, false);

@@ -365,8 +365,14 @@ void FxModulePopup::updateBackground()
         return;
     if (scaledBackground.getWidth() != area.getWidth() || scaledBackground.getHeight() != area.getHeight())
     {
-        scaledBackground = {};
-        scaledBackground = host->getPictures().get (WindowPictures::fxPopupBackground, { area.getWidth(), area.getHeight() });
+        // At a new size the picture shown stands in, scaled, until a worker has made it at this
+        // size (the window then calls here again): this thread never makes it meanwhile.
+        const WindowPictures::Size size { area.getWidth(), area.getHeight() };
+        auto& pictures = host->getPictures();
+        if (! scaledBackground.isValid())
+            scaledBackground = pictures.get (WindowPictures::fxPopupBackground, size);
+        else if (auto made = pictures.getIfMade (WindowPictures::fxPopupBackground, size); made.isValid())
+            scaledBackground = std::move (made);
         backgroundComponent->setImage (scaledBackground);
     }
     backgroundComponent->setBounds (area);

@@ -72,6 +72,8 @@ public:
     // Has the window ready the picture at the size this popup would draw it at that size (the
     // window's new size, before the popup is laid out at it).
     void expectBackground (int width, int height);
+    // Shows the picture at the size drawn, once it is made (the one shown until then stands in).
+    void updateBackground();
     PopupDropdownLookAndFeel& getDropdownLookAndFeel() const noexcept { return *dropdownLookAndFeel; }
 
 private:
@@ -83,7 +85,6 @@ private:
     int currentPage() const;
     // A row's control, bound to its parameter; null for an unknown kind or without a tree.
     std::unique_ptr<juce::Component> makeControl (const ControlSpec&);
-    void updateBackground();
     void layoutRows();
 
     PopupHost* host;

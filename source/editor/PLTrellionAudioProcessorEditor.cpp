@@ -35,6 +35,19 @@ PLTrellionAudioProcessorEditor::PLTrellionAudioProcessorEditor (PLTrellionAudioP
     fxModulePopup->setComponentID ("fxModulePopup");
     hostPopup (*fxModulePopup);
 
+    // A picture that stood in for one the workers were still making gives way to it.
+    pictures.setOnMade ([this] (WindowPictures::Id id) {
+        if (id == WindowPictures::fxPopupBackground)
+        {
+            if (fxModulePopup != nullptr && fxModulePopup->isPopupOpen())
+                fxModulePopup->updateBackground();
+        }
+        else if (id == WindowPictures::aiGenPopupBackground)
+            aiGenPopup.repaint();
+        else
+            repaint();
+    });
+
     startTimer (timerIntervalMs);
     setOpaque (true);
     // The host resizes the window; a corner grip of our own would sit above the popups.
@@ -409,10 +422,11 @@ void PLTrellionAudioProcessorEditor::expectPictures()
     // What a new size shows at once comes first: two workers make it while this thread lays
     // the window out, and the paint takes their results. The rest waits until the size has
     // settled, so that while the window is dragged the workers are free for what it shows.
+    const auto settled = sizeSettled();
+    pictures.setResizing (! settled);
     expectPage (page);
     expectPopups (true);
-    pictures.keepMastersUnpacked (! sizeSettled());
-    if (! sizeSettled())
+    if (! settled)
         return;
     expectPage (ModuleSlots::nextPage (page));
     expectPage (ModuleSlots::previousPage (page));
@@ -438,8 +452,10 @@ void PLTrellionAudioProcessorEditor::paint (juce::Graphics& g)
         margins.subtract (area);
     g.setColour (letterboxColour);
     g.fillRectList (margins);
-    if (skin.isValid())
+    if (skin.getBounds() == area.withZeroOrigin())
         g.drawImageAt (skin, area.getX(), area.getY());
+    else if (skin.isValid())
+        g.drawImage (skin, area.toFloat()); // standing in at a new size until it is made there
 
     if (progressOverlay.isVisible())
         paintProgressBars (g, design);

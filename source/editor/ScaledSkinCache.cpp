@@ -5,7 +5,14 @@ juce::Image ScaledSkinCache::get (int page, int width, int height)
     if (width <= 0 || height <= 0)
         return {};
 
-    if (page != scaledPage || ! scaled.isValid() || scaled.getWidth() != width || scaled.getHeight() != height)
+    if (page == scaledPage && scaled.isValid() && (scaled.getWidth() != width || scaled.getHeight() != height))
+    {
+        // At a new size the page shown stands in, scaled, until a worker has made it at this
+        // size: this thread never makes it meanwhile.
+        if (auto made = pictures.getIfMade (WindowPictures::pageSkin (page), { width, height }); made.isValid())
+            scaled = std::move (made);
+    }
+    else if (page != scaledPage || ! scaled.isValid())
     {
         // The shown skin's buffer is handed over for the new one to be unpacked into.
         scaled = pictures.get (WindowPictures::pageSkin (page), { width, height }, std::move (scaled));

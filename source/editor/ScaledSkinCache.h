@@ -11,7 +11,8 @@ class ScaledSkinCache
 public:
     explicit ScaledSkinCache (WindowPictures& windowPictures) : pictures (windowPictures) {}
 
-    // The skin of the page at exactly width x height pixels; fetched only when either changes.
+    // The skin of the page at width x height pixels; fetched only when either changes. At a new
+    // size, until the workers have made it there, the page at the size before (to be scaled).
     juce::Image get (int page, int width, int height);
 
     // Halves the picture while it stays at least twice the target, then scales the rest of the

@@ -14,6 +14,8 @@ namespace
 {
 using Id = WindowPictures::Id;
 
+thread_local int drawsOnThisThread = 0;
+
 juce::Image decode (Id id)
 {
     if (id == WindowPictures::fxPopupBackground)
@@ -61,14 +63,26 @@ struct WindowPictures::Shared
         // A worker is making the picture at this size now.
         bool making = false;
         Size makingSize;
-        // What a worker just made, unpacked, while it packs it: a paint waiting for it takes it
-        // at once.
+        // What was just made, unpacked, until it is packed: a paint waiting for it takes it at
+        // once. While the window is being resized it is not packed at all: the next size is
+        // usually a new one, so the packing would only keep a worker from it.
         juce::Image fresh;
         Size freshSize;
+        bool packing = false;
+        // getIfMade went without it and it has not been taken since: the message thread is told
+        // when it is made.
+        bool awaited = false;
         // The master unpacked, kept while the window is being resized.
         juce::Image unpackedMaster;
 
         bool isReady() const noexcept { return ! expected || (drawn != nullptr && drawnSize == expectedSize); }
+        bool hasFreshAt (Size size) const noexcept { return fresh.isValid() && freshSize == size; }
+        // Whether a worker has something to do for it: make it at the size expected, or pack
+        // what was made at that size once the window is no longer being resized.
+        bool needsWork (bool resizing) const noexcept
+        {
+            return ! isReady() && ! making && ! packing && ! (resizing && hasFreshAt (expectedSize));
+        }
     };
 
     std::mutex mutex;
@@ -77,6 +91,18 @@ struct WindowPictures::Shared
     juce::int64 nextRank = 0;
     bool keepUnpackedMasters = false;
     std::atomic<bool> closed { false };
+    // Message thread only.
+    std::function<void (Id)> onMade;
+
+    // Tells the message thread that a picture getIfMade went without is made.
+    static void announce (const std::weak_ptr<Shared>& weak, Id id)
+    {
+        juce::MessageManager::callAsync ([weak, id] {
+            const auto state = weak.lock();
+            if (state != nullptr && ! state->closed.load() && state->onMade)
+                state->onMade (id);
+        });
+    }
 
     // The master of a picture as an image: the one kept unpacked, else unpacked now (and kept
     // while the window is being resized).
@@ -93,6 +119,47 @@ struct WindowPictures::Shared
             entries[(size_t) id].unpackedMaster = image;
         return image;
     }
+
+    // The master made first is the one kept (a worker may have made one meanwhile).
+    std::shared_ptr<const PackedPicture> keepMaster (Id id, std::shared_ptr<const PackedPicture> master)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        auto& kept = entries[(size_t) id].master;
+        if (kept == nullptr)
+            kept = std::move (master);
+        return kept;
+    }
+
+    // Marks the picture as being made at that size, when it is expected there and nobody has
+    // it yet, so no one else starts on it.
+    bool claim (Id id, Size size)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        auto& entry = entries[(size_t) id];
+        if (entry.making || ! entry.expected || ! (entry.expectedSize == size) || entry.hasFreshAt (size)
+            || (entry.drawn != nullptr && entry.drawnSize == size))
+            return false;
+        entry.making = true;
+        entry.makingSize = size;
+        return true;
+    }
+
+    // Hands over what was made for a claim; a worker packs it once the window is no longer
+    // being resized.
+    void deliver (Id id, Size size, const juce::Image& image)
+    {
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            auto& entry = entries[(size_t) id];
+            entry.making = false;
+            if (image.isValid())
+            {
+                entry.fresh = image;
+                entry.freshSize = size;
+            }
+        }
+        made.notify_all();
+    }
 };
 
 WindowPictures::Id WindowPictures::pageSkin (int page) noexcept
@@ -107,8 +174,14 @@ WindowPictures::~WindowPictures()
     shared->closed.store (true);
 }
 
+int WindowPictures::getDrawsOnThisThread() noexcept
+{
+    return drawsOnThisThread;
+}
+
 juce::Image WindowPictures::draw (Id id, const juce::Image& source, Size size)
 {
+    ++drawsOnThisThread;
     if (id == aiGenPopupBackground)
     {
         // Halved while at least twice the fitted picture, as the skins are: thin lines survive.
@@ -123,17 +196,51 @@ juce::Image WindowPictures::draw (Id id, const juce::Image& source, Size size)
 
 juce::Image WindowPictures::get (Id id, Size size, juce::Image spare)
 {
+    return take (id, size, std::move (spare), true);
+}
+
+juce::Image WindowPictures::getIfMade (Id id, Size size)
+{
+    return take (id, size, {}, false);
+}
+
+void WindowPictures::setOnMade (std::function<void (Id)> callback)
+{
+    shared->onMade = std::move (callback);
+}
+
+bool WindowPictures::isAwaitingAny() const
+{
+    const std::lock_guard<std::mutex> lock (shared->mutex);
+    for (const auto& entry : shared->entries)
+        if (entry.awaited)
+            return true;
+    return false;
+}
+
+juce::Image WindowPictures::take (Id id, Size size, juce::Image spare, bool makeHere)
+{
     std::shared_ptr<const PackedPicture> master, drawn;
     {
         std::unique_lock<std::mutex> lock (shared->mutex);
-        const auto& entry = shared->entries[(size_t) id];
+        auto& entry = shared->entries[(size_t) id];
         // A worker already at this very picture is nearer its end than a start from scratch.
         shared->made.wait (lock, [&] { return ! (entry.making && entry.makingSize == size); });
-        if (entry.fresh.isValid() && entry.freshSize == size)
+        entry.awaited = false;
+        if (entry.hasFreshAt (size))
             return entry.fresh;
         master = entry.master;
         if (entry.drawn != nullptr && entry.drawnSize == size)
             drawn = entry.drawn;
+        // Only while the window is being resized: a window opening or given a size once shows
+        // its pictures at their sizes from the first paint.
+        makeHere = makeHere || ! shared->keepUnpackedMasters;
+        entry.awaited = drawn == nullptr && ! makeHere;
+    }
+    if (drawn == nullptr && ! makeHere)
+    {
+        expect (id, size);
+        return {};
     }
     if (drawn != nullptr && spare.getReferenceCount() == 1 && drawn->unpackInto (spare))
         return spare;
@@ -141,9 +248,22 @@ juce::Image WindowPictures::get (Id id, Size size, juce::Image spare)
     spare = {};
     if (drawn != nullptr)
         return drawn->unpack();
-    if (master != nullptr && masterServes (id, *master, size))
-        return draw (id, shared->unpackMaster (id, *master), size);
-    return draw (id, decode (id), size);
+
+    // Made here, it is made for the workers too: one about to start on it would make it again
+    // and be late for the next size.
+    const bool claimed = shared->claim (id, size);
+    juce::Image decoded;
+    if (master == nullptr)
+    {
+        // Decoded here, the master is kept, so no worker decodes the picture again.
+        decoded = decode (id);
+        master = shared->keepMaster (id, std::make_shared<const PackedPicture> (makeMaster (decoded)));
+    }
+    const auto image = masterServes (id, *master, size) ? draw (id, shared->unpackMaster (id, *master), size)
+                                                        : draw (id, decoded.isValid() ? decoded : decode (id), size);
+    if (claimed)
+        shared->deliver (id, size, image);
+    return image;
 }
 
 void WindowPictures::expect (Id id, Size size)
@@ -166,13 +286,24 @@ void WindowPictures::expect (Id id, Size size)
     PictureWorker::post ([weak = std::weak_ptr<Shared> (shared)] { readyNext (weak); });
 }
 
-void WindowPictures::keepMastersUnpacked (bool shouldKeep)
+void WindowPictures::setResizing (bool resizing)
 {
-    const std::lock_guard<std::mutex> lock (shared->mutex);
-    shared->keepUnpackedMasters = shouldKeep;
-    if (! shouldKeep)
+    bool toPack = false;
+    {
+        const std::lock_guard<std::mutex> lock (shared->mutex);
+        shared->keepUnpackedMasters = resizing;
         for (auto& entry : shared->entries)
-            entry.unpackedMaster = {};
+        {
+            if (resizing && ! entry.isReady())
+                entry.expected = false;
+            if (! resizing)
+                entry.unpackedMaster = {};
+            toPack = toPack || entry.needsWork (resizing);
+        }
+    }
+    // What was made while the window was being resized is packed now.
+    if (toPack)
+        PictureWorker::post ([weak = std::weak_ptr<Shared> (shared)] { readyNext (weak); });
 }
 
 bool WindowPictures::isReady() const
@@ -203,37 +334,64 @@ void WindowPictures::readyNext (const std::weak_ptr<Shared>& weak)
     Id id = -1;
     Size size;
     std::shared_ptr<const PackedPicture> master;
+    juce::Image image; // made at that size before, and only to be packed now
     {
         const std::lock_guard<std::mutex> lock (state->mutex);
         for (Id i = 0; i < numPictures; ++i)
         {
             const auto& entry = state->entries[(size_t) i];
-            if (! entry.isReady() && ! entry.making && (id < 0 || entry.rank < state->entries[(size_t) id].rank))
+            if (! entry.needsWork (state->keepUnpackedMasters))
+                continue;
+            // One shown standing in goes first.
+            const auto& best = state->entries[(size_t) (id < 0 ? i : id)];
+            if (id < 0 || (entry.awaited && ! best.awaited) || (entry.awaited == best.awaited && entry.rank < best.rank))
                 id = i;
         }
         if (id < 0)
             return;
         auto& entry = state->entries[(size_t) id];
-        entry.making = true;
-        entry.makingSize = size = entry.expectedSize;
-        master = entry.master;
+        size = entry.expectedSize;
+        if (entry.hasFreshAt (size))
+        {
+            entry.packing = true;
+            image = entry.fresh;
+        }
+        else
+        {
+            entry.making = true;
+            entry.makingSize = size;
+            master = entry.master;
+        }
     }
 
-    if (master == nullptr)
-        master = std::make_shared<const PackedPicture> (makeMaster (decode (id)));
-    juce::Image image;
-    if (! state->closed.load())
-        image = draw (id, masterServes (id, *master, size) ? state->unpackMaster (id, *master) : decode (id), size);
-
+    if (! image.isValid())
     {
-        const std::lock_guard<std::mutex> lock (state->mutex);
-        auto& entry = state->entries[(size_t) id];
-        entry.master = master;
-        entry.making = false;
-        entry.fresh = image;
-        entry.freshSize = size;
+        if (master == nullptr)
+            master = std::make_shared<const PackedPicture> (makeMaster (decode (id)));
+        if (! state->closed.load())
+            image = draw (id, masterServes (id, *master, size) ? state->unpackMaster (id, *master) : decode (id), size);
+
+        bool resizing = false, awaited = false;
+        {
+            const std::lock_guard<std::mutex> lock (state->mutex);
+            auto& entry = state->entries[(size_t) id];
+            entry.master = master;
+            entry.making = false;
+            if (image.isValid())
+            {
+                entry.fresh = image;
+                entry.freshSize = size;
+            }
+            resizing = state->keepUnpackedMasters;
+            entry.packing = image.isValid() && ! resizing;
+            awaited = image.isValid() && entry.awaited;
+        }
+        state->made.notify_all();
+        if (awaited)
+            Shared::announce (weak, id);
+        if (resizing)
+            image = {};
     }
-    state->made.notify_all();
 
     if (image.isValid())
     {
@@ -242,6 +400,7 @@ void WindowPictures::readyNext (const std::weak_ptr<Shared>& weak)
         auto& entry = state->entries[(size_t) id];
         entry.drawn = std::move (drawn);
         entry.drawnSize = size;
+        entry.packing = false;
         if (entry.freshSize == size)
             entry.fresh = {};
     }

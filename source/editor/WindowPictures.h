@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <juce_graphics/juce_graphics.h>
 
@@ -12,7 +13,8 @@
 // halving, which serves every size up to its own), well under a megabyte each; from it
 // the picture at the size asked for is made and kept packed too. The message thread only unpacks: the copy readied at that size when
 // there is one, else the master, scaled now, else (before the worker got to it) the picture
-// decoded now. Whichever way, the same pixels.
+// decoded now. Whichever way, the same pixels. While the window is being resized it makes
+// nothing: the picture shown stands in, scaled, until a worker has made the new size's.
 //
 // The state the worker uses is shared with its tasks; the window lets go of it on closing and a
 // task under way finishes without it, so closing never waits for a decode.
@@ -44,24 +46,39 @@ public:
     // size, that copy is unpacked into its pixels, so a page flip reuses the shown page's buffer
     // instead of mapping and page-faulting a fresh one.
     juce::Image get (Id, Size, juce::Image spare = {});
+    // As get, but while the window is being resized the picture is never made on this thread:
+    // when it is neither made nor being made at that size, nothing (the caller shows the picture
+    // it has, scaled), and once a worker has made it the function given to setOnMade is called
+    // with its id. Message thread.
+    juce::Image getIfMade (Id, Size);
+    // Called on the message thread for a picture getIfMade went without, once it is made.
+    void setOnMade (std::function<void (Id)>);
     // The size the picture will be drawn at next: readied in the background. Message thread.
     void expect (Id, Size);
 
     // While the window is being resized, the masters used are kept unpacked, so each new size
-    // only scales; let go of once the size has settled. Message thread.
-    void keepMastersUnpacked (bool);
+    // only scales; what is made is not packed, since the next size is usually a new one; and
+    // what was asked for before and is not made yet is dropped, so the workers go straight to
+    // what is asked for next. Once the size has settled the masters are let go of and what was
+    // made is packed. Message thread.
+    void setResizing (bool);
 
     // Whether every picture expected is ready at its size, and whether one is expected at a size
     // (for tests and benchmarks).
     bool isReady() const;
     bool isExpectedAt (Id, Size) const;
+    // Whether a picture getIfMade went without has not been taken since (for benchmarks).
+    bool isAwaitingAny() const;
 
     // How the picture is made at a size from the decoded picture or from its master.
     static juce::Image draw (Id, const juce::Image& source, Size);
+    // How many pictures draw made on the calling thread so far (for tests).
+    static int getDrawsOnThisThread() noexcept;
 
 private:
     struct Shared;
     static void readyNext (const std::weak_ptr<Shared>&);
+    juce::Image take (Id, Size, juce::Image spare, bool makeHere);
 
     std::shared_ptr<Shared> shared;
 

@@ -34,13 +34,19 @@ void FittedPictureComponent::paint (juce::Graphics& g)
 
     if (! drawn.isValid() || drawn.getWidth() != width || drawn.getHeight() != height || drawnScale != scale)
     {
-        drawn = {};
-        drawn = provider (getWidth(), getHeight(), scale);
-        drawnScale = scale;
+        if (auto picture = provider (getWidth(), getHeight(), scale); picture.isValid())
+        {
+            drawn = std::move (picture);
+            drawnScale = scale;
+        }
     }
+    if (! drawn.isValid())
+        return;
 
     g.setOpacity (1.0f);
-    if (scale == 1.0f)
+    if (drawn.getWidth() != width || drawn.getHeight() != height)
+        g.drawImage (drawn, getLocalBounds().toFloat()); // standing in until the copy at this size is made
+    else if (scale == 1.0f)
         g.drawImageAt (drawn, 0, 0);
     else
         g.drawImageTransformed (drawn, juce::AffineTransform::scale (1.0f / scale));

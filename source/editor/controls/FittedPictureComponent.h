@@ -10,7 +10,8 @@ class FittedPictureComponent : public juce::Component
 {
 public:
     // Gives the copy to draw for a size: the component's width and height and the display's
-    // pixel scale (WindowPictures readies it in the background; fit makes it).
+    // pixel scale (WindowPictures readies it in the background; fit makes it). Nothing, while
+    // it is being made: the copy drawn before is drawn scaled meanwhile.
     using Provider = std::function<juce::Image (int width, int height, float scale)>;
 
     explicit FittedPictureComponent (Provider provider);
