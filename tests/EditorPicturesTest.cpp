@@ -328,7 +328,7 @@ namespace
 // Keeps both picture workers busy until the test lets them go.
 struct BusyWorkers
 {
-    std::atomic<int> entered { 0 };
+    std::atomic<int> entered { 0 }, left { 0 };
     juce::WaitableEvent release { true };
 
     BusyWorkers()
@@ -337,9 +337,17 @@ struct BusyWorkers
             PictureWorker::post ([this] {
                 ++entered;
                 release.wait (20000);
+                ++left;
             });
     }
-    ~BusyWorkers() { release.signal(); }
+
+    // A worker may still be inside the event's wait when it is signalled: this must outlive that.
+    ~BusyWorkers()
+    {
+        release.signal();
+        while (left.load() < entered.load())
+            juce::Thread::sleep (1);
+    }
 };
 } // namespace
 
