@@ -9,7 +9,6 @@ constexpr double glideSeconds = 0.02;
 void SpreadModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     frame.sampleRate = (float) spec.sampleRate;
-    numChannels = (int) spec.numChannels;
 
     // One line, used by every audio channel in turn.
     delayLine.setMaximumDelay ((int) (0.03 * spec.sampleRate));

@@ -74,7 +74,6 @@ private:
     // Any run, call by call in their order.
     void processCalls (const ModuleRun& run, const RunKnobs& knobs) noexcept;
 
-    int numChannels = 2;
     Recursions state;
     LinearDelayLine delayLine;
     LinearDelayLine::Tap delayTap;
