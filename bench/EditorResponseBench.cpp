@@ -26,7 +26,8 @@ constexpr double openSeconds = 1.0; // the window has been open a second
 constexpr int flips = 16;
 constexpr int windows = 5;
 
-// Paints nothing and takes no clicks; notes the time of each paint that reaches it.
+// Paints nothing and takes no clicks; notes the time of each paint that reaches it, and whether
+// that paint drew every picture at the window's size.
 class PaintProbe : public juce::Component
 {
 public:
@@ -35,10 +36,17 @@ public:
         setInterceptsMouseClicks (false, false);
         setOpaque (false);
     }
-    void paint (juce::Graphics&) override { lastPaintMs = juce::Time::getMillisecondCounterHiRes(); ++paints; }
+    void paint (juce::Graphics&) override
+    {
+        lastPaintMs = juce::Time::getMillisecondCounterHiRes();
+        ++paints;
+        if (auto* editor = dynamic_cast<PLTrellionAudioProcessorEditor*> (getParentComponent()))
+            exact = editor->showsEveryPictureAtItsSize();
+    }
 
     double lastPaintMs = 0.0;
     int paints = 0;
+    bool exact = false;
 };
 
 // The window on the desktop, with the probe above all its children.
@@ -78,7 +86,7 @@ public:
         // A paint that showed a picture standing in (scaled) while the workers made it at the
         // new size does not count: drawn means every picture at its own size.
         auto& pictures = dynamic_cast<PLTrellionAudioProcessorEditor&> (*editor).getPictures();
-        for (int more = 0; more < 10 && pictures.isAwaitingAny(); ++more)
+        for (int more = 0; more < 10 && (pictures.isAwaitingAny() || ! probe.exact); ++more)
         {
             const auto before = probe.paints;
             MessageLoop::runUntil ([&] { return probe.paints != before; }, 10.0);

@@ -463,3 +463,86 @@ TEST (EditorPictures, APageFlipIsDrawnBeforeTheClickReturns)
     editor.removeChildComponent (&probe);
     editor.removeFromDesktop();
 }
+
+// While the window is being resized, a new size whose pictures were still being made when the
+// display's frame came is drawn the moment the last of them is made, rather than at the next
+// frame tick; with a popup open, its picture and the page's come in that one paint. (The window
+// rightly holds a paint back while its last frame is still on its way to the screen, which this
+// test cannot always rule out: of a few new sizes, one at least must be drawn at once.)
+TEST (EditorPictures, ANewSizeIsDrawnOnceItsPicturesAreMade)
+{
+    struct Probe : juce::Component
+    {
+        Probe() { setInterceptsMouseClicks (false, false); }
+        void paint (juce::Graphics&) override
+        {
+            ++paints;
+            exact = dynamic_cast<PLTrellionAudioProcessorEditor&> (*getParentComponent()).showsEveryPictureAtItsSize();
+        }
+        int paints = 0;
+        bool exact = false;
+    };
+    struct Ticks : juce::ComponentPeer::VBlankListener
+    {
+        void onVBlank() override { ++count; }
+        int count = 0;
+    };
+
+    for (const juce::String openButton : { "", "gearButton0", "aiGenButton" })
+    {
+        SCOPED_TRACE (openButton);
+        Probe probe;
+        EditorHarness h;
+        auto& editor = h.getEditor();
+        editor.addToDesktop (0);
+        editor.setVisible (true);
+        editor.addAndMakeVisible (probe);
+        ASSERT_TRUE (waitUntilReady (h));
+        if (openButton.isNotEmpty())
+            openPopupAndRender (h, openButton.toRawUTF8());
+        auto& pictures = editor.getPictures();
+
+        int drawnAtOnce = 0;
+        for (const auto [width, height] : { std::pair { 1000, 750 }, std::pair { 900, 700 }, std::pair { 1100, 800 } })
+        {
+            {
+                BusyWorkers busy;
+                ASSERT_TRUE (waitFor ([&] { return busy.entered.load() == 2; }, 60.0));
+                editor.setSize (width, height);
+                probe.setBounds (editor.getLocalBounds());
+                probe.toFront (false);
+                // The frame the display shows meanwhile has stand-ins; a few frame ticks later it
+                // is on the screen (the size has not settled yet).
+                const auto paints = probe.paints;
+                ASSERT_TRUE (waitFor ([&] { return probe.paints > paints; }, 0.2));
+                EXPECT_FALSE (probe.exact);
+                Ticks ticks;
+                editor.getPeer()->addVBlankListener (&ticks);
+                waitFor ([&] { return ticks.count >= 3; }, 0.2);
+                editor.getPeer()->removeVBlankListener (&ticks);
+            }
+            // Made by the workers, while this thread takes no message.
+            const auto area = DesignScale (width, height).getDesignArea();
+            const auto fxArea = FxPopupLayout (width, height).getPictureArea();
+            const auto made = [&] {
+                return pictures.isMadeAt (WindowPictures::pageSkin (1), { area.getWidth(), area.getHeight() })
+                    && (openButton != "gearButton0" || pictures.isMadeAt (WindowPictures::fxPopupBackground, { fxArea.getWidth(), fxArea.getHeight() }))
+                    && (openButton != "aiGenButton" || pictures.isMadeAt (WindowPictures::aiGenPopupBackground, { width, height, 1.0f }));
+            };
+            const auto end = juce::Time::getMillisecondCounterHiRes() + 60000.0;
+            while (! made() && juce::Time::getMillisecondCounterHiRes() < end)
+                juce::Thread::sleep (2);
+            ASSERT_TRUE (made());
+
+            const auto paints = probe.paints;
+            editor.pictureMade();
+            drawnAtOnce += probe.paints > paints ? 1 : 0;
+            EXPECT_TRUE (waitFor ([&] { return probe.paints > paints; }, 1.0));
+            EXPECT_TRUE (probe.exact);
+        }
+        EXPECT_GT (drawnAtOnce, 0);
+        closePopups (h);
+        editor.removeChildComponent (&probe);
+        editor.removeFromDesktop();
+    }
+}

@@ -105,6 +105,15 @@ void AiGenPopup::expectBackground (int width, int height)
                                    { width, height, juce::Component::getApproximateScaleFactorForComponent (this) });
 }
 
+WindowPictures::Progress AiGenPopup::getBackgroundProgress() const
+{
+    const auto scale = juce::Component::getApproximateScaleFactorForComponent (this);
+    if (getWidth() <= 0 || getHeight() <= 0)
+        return WindowPictures::Progress::drawn;
+    return host.getPictures().progress (WindowPictures::aiGenPopupBackground, { getWidth(), getHeight(), scale },
+                                        backgroundComponent->isDrawnAt (scale));
+}
+
 void AiGenPopup::showPopup()
 {
     if (blocker == nullptr)

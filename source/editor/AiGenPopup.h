@@ -6,6 +6,7 @@
 #include <thread>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "PopupHost.h"
+#include "WindowPictures.h"
 #include "controls/FittedPictureComponent.h"
 #include "controls/PopupBlocker.h"
 #include "../aigen/PresetTextApplier.h"
@@ -39,6 +40,8 @@ public:
     // Has the window ready the picture at the size this popup would draw it at that size (the
     // window's new size, before the popup is laid out at it).
     void expectBackground (int width, int height);
+    // How far the picture at the popup's size is: drawn on the last paint, made, or not yet.
+    WindowPictures::Progress getBackgroundProgress() const;
 
     void showPopup();
     void hidePopup();

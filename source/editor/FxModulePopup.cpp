@@ -378,6 +378,15 @@ void FxModulePopup::updateBackground()
     backgroundComponent->setBounds (area);
 }
 
+WindowPictures::Progress FxModulePopup::getBackgroundProgress() const
+{
+    const auto area = FxPopupLayout (getWidth(), getHeight()).getPictureArea();
+    if (host == nullptr || area.isEmpty())
+        return WindowPictures::Progress::drawn;
+    return host->getPictures().progress (WindowPictures::fxPopupBackground, { area.getWidth(), area.getHeight() },
+                                         scaledBackground.getBounds() == area.withZeroOrigin());
+}
+
 void FxModulePopup::layoutRows()
 {
     const FxPopupLayout layout (getWidth(), getHeight());

@@ -6,6 +6,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include "ModuleControlLists.h"
 #include "PopupHost.h"
+#include "WindowPictures.h"
 #include "controls/PopupBlocker.h"
 #include "controls/PopupDropdownLookAndFeel.h"
 #include "controls/PopupValueLabel.h"
@@ -74,6 +75,8 @@ public:
     void expectBackground (int width, int height);
     // Shows the picture at the size drawn, once it is made (the one shown until then stands in).
     void updateBackground();
+    // How far the picture at the popup's size is (drawn meaning shown, whether or not painted yet).
+    WindowPictures::Progress getBackgroundProgress() const;
     PopupDropdownLookAndFeel& getDropdownLookAndFeel() const noexcept { return *dropdownLookAndFeel; }
 
 private:

@@ -1,4 +1,5 @@
 #include "PLTrellionAudioProcessorEditor.h"
+#include <algorithm>
 #include "../processor/PLTrellionAudioProcessor.h"
 #include "DisplayFont.h"
 
@@ -35,18 +36,7 @@ PLTrellionAudioProcessorEditor::PLTrellionAudioProcessorEditor (PLTrellionAudioP
     fxModulePopup->setComponentID ("fxModulePopup");
     hostPopup (*fxModulePopup);
 
-    // A picture that stood in for one the workers were still making gives way to it.
-    pictures.setOnMade ([this] (WindowPictures::Id id) {
-        if (id == WindowPictures::fxPopupBackground)
-        {
-            if (fxModulePopup != nullptr && fxModulePopup->isPopupOpen())
-                fxModulePopup->updateBackground();
-        }
-        else if (id == WindowPictures::aiGenPopupBackground)
-            aiGenPopup.repaint();
-        else
-            repaint();
-    });
+    pictures.setOnMade ([this] (WindowPictures::Id) { pictureMade(); });
 
     startTimer (timerIntervalMs);
     setOpaque (true);
@@ -436,6 +426,43 @@ void PLTrellionAudioProcessorEditor::expectPictures()
     allPicturesExpected = true;
 }
 
+std::vector<WindowPictures::Progress> PLTrellionAudioProcessorEditor::getPictureProgress() const
+{
+    const auto area = DesignScale (getWidth(), getHeight()).getDesignArea();
+    const auto page = shownPage();
+    std::vector<WindowPictures::Progress> shown { pictures.progress (WindowPictures::pageSkin (page), { area.getWidth(), area.getHeight() },
+                                                                     skinCache.holds (page, area.getWidth(), area.getHeight())) };
+    if (fxModulePopup != nullptr && fxModulePopup->isPopupOpen())
+        shown.push_back (fxModulePopup->getBackgroundProgress());
+    if (aiGenPopup.isVisible())
+        shown.push_back (aiGenPopup.getBackgroundProgress());
+    return shown;
+}
+
+bool PLTrellionAudioProcessorEditor::showsEveryPictureAtItsSize() const
+{
+    const auto shown = getPictureProgress();
+    return std::all_of (shown.begin(), shown.end(), [] (auto p) { return p == WindowPictures::Progress::drawn; });
+}
+
+void PLTrellionAudioProcessorEditor::pictureMade()
+{
+    using Progress = WindowPictures::Progress;
+    const auto shown = getPictureProgress();
+    // A picture that stood in, or one not drawn at this size yet, gives way to the one made.
+    if (std::find (shown.begin(), shown.end(), Progress::made) == shown.end())
+        return;
+    if (fxModulePopup != nullptr && fxModulePopup->isPopupOpen() && fxModulePopup->getBackgroundProgress() == Progress::made)
+        fxModulePopup->updateBackground(); // takes it without waiting: it is made
+    repaint();
+    // Once all the window shows is made at its size, it is drawn now, in one paint: the
+    // display's next frame tick would add up to a frame's wait (17 ms at 60 Hz) to each new
+    // size. The window still waits while its last frame is on its way to the screen.
+    if (std::find (shown.begin(), shown.end(), Progress::notMade) == shown.end())
+        if (auto* peer = getPeer())
+            peer->performAnyPendingRepaintsNow();
+}
+
 //==============================================================================
 // Painting
 
@@ -443,7 +470,7 @@ void PLTrellionAudioProcessorEditor::paint (juce::Graphics& g)
 {
     const DesignScale design (getWidth(), getHeight());
     const auto area = design.getDesignArea();
-    const auto page = pageNumValue != nullptr ? juce::roundToInt (pageNumValue->load()) : 1;
+    const auto page = shownPage();
 
     // The skin is opaque: only the margins around it are filled.
     const auto skin = skinCache.get (page, area.getWidth(), area.getHeight());
@@ -459,6 +486,11 @@ void PLTrellionAudioProcessorEditor::paint (juce::Graphics& g)
 
     if (progressOverlay.isVisible())
         paintProgressBars (g, design);
+}
+
+int PLTrellionAudioProcessorEditor::shownPage() const
+{
+    return pageNumValue != nullptr ? juce::roundToInt (pageNumValue->load()) : 1;
 }
 
 void PLTrellionAudioProcessorEditor::paintProgressBars (juce::Graphics& g, const DesignScale& design) const

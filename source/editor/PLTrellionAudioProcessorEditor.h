@@ -99,6 +99,12 @@ public:
 
     // One tick of the window's timer, callable by tests.
     void timerCallback() override;
+    // A worker has made a picture the window waits for (callable by tests): what it shows takes
+    // the pictures made, and once every one is made at the window's size, the window is drawn.
+    void pictureMade();
+    // Whether the last paint drew every picture shown at the window's size, none standing in
+    // (for tests and benchmarks).
+    bool showsEveryPictureAtItsSize() const;
 
 private:
     void sliderValueChanged (juce::Slider*) override;
@@ -134,6 +140,10 @@ private:
     void hideValueLabels();
 
     void paintProgressBars (juce::Graphics&, const DesignScale&) const;
+    // The page whose skin is drawn: "pageNum" as it is now.
+    int shownPage() const;
+    // How far each picture shown is at the window's size: the page's skin, then an open popup's.
+    std::vector<WindowPictures::Progress> getPictureProgress() const;
     void onGearClicked (int slot);
     void onAiGenClicked();
     void openAiGenPopup();

@@ -14,6 +14,11 @@ public:
     // The skin of the page at width x height pixels; fetched only when either changes. At a new
     // size, until the workers have made it there, the page at the size before (to be scaled).
     juce::Image get (int page, int width, int height);
+    // Whether the page was last drawn at width x height, not standing in for it.
+    bool holds (int page, int width, int height) const noexcept
+    {
+        return page == scaledPage && scaled.getWidth() == width && scaled.getHeight() == height;
+    }
 
     // Halves the picture while it stays at least twice the target, then scales the rest of the
     // way: each halving averages 2 x 2 pixels, so thin lines survive strong reductions.

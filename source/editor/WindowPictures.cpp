@@ -94,7 +94,7 @@ struct WindowPictures::Shared
     // Message thread only.
     std::function<void (Id)> onMade;
 
-    // Tells the message thread that a picture getIfMade went without is made.
+    // Tells the message thread that a picture it waits for is made.
     static void announce (const std::weak_ptr<Shared>& weak, Id id)
     {
         juce::MessageManager::callAsync ([weak, id] {
@@ -207,6 +207,13 @@ juce::Image WindowPictures::getIfMade (Id id, Size size)
 void WindowPictures::setOnMade (std::function<void (Id)> callback)
 {
     shared->onMade = std::move (callback);
+}
+
+bool WindowPictures::isMadeAt (Id id, Size size) const
+{
+    const std::lock_guard<std::mutex> lock (shared->mutex);
+    const auto& entry = shared->entries[(size_t) id];
+    return entry.hasFreshAt (size) || (entry.drawn != nullptr && entry.drawnSize == size);
 }
 
 bool WindowPictures::isAwaitingAny() const
@@ -371,7 +378,7 @@ void WindowPictures::readyNext (const std::weak_ptr<Shared>& weak)
         if (! state->closed.load())
             image = draw (id, masterServes (id, *master, size) ? state->unpackMaster (id, *master) : decode (id), size);
 
-        bool resizing = false, awaited = false;
+        bool resizing = false, announced = false;
         {
             const std::lock_guard<std::mutex> lock (state->mutex);
             auto& entry = state->entries[(size_t) id];
@@ -384,10 +391,12 @@ void WindowPictures::readyNext (const std::weak_ptr<Shared>& weak)
             }
             resizing = state->keepUnpackedMasters;
             entry.packing = image.isValid() && ! resizing;
-            awaited = image.isValid() && entry.awaited;
+            // The window wants to know of one it went without, and while it is being resized of
+            // each picture for the size it has now: a paint can then show the new size at once.
+            announced = image.isValid() && (entry.awaited || (resizing && entry.expected && entry.expectedSize == size));
         }
         state->made.notify_all();
-        if (awaited)
+        if (announced)
             Shared::announce (weak, id);
         if (resizing)
             image = {};

@@ -51,8 +51,14 @@ public:
     // it has, scaled), and once a worker has made it the function given to setOnMade is called
     // with its id. Message thread.
     juce::Image getIfMade (Id, Size);
-    // Called on the message thread for a picture getIfMade went without, once it is made.
+    // Called on the message thread for a picture getIfMade went without, and for each picture a
+    // worker makes at the size expected while the window is being resized, once it is made: the
+    // window can then draw a new size the moment all it shows is made there, instead of at the
+    // display's next frame tick.
     void setOnMade (std::function<void (Id)>);
+    // Whether the picture is made at that size and waits to be taken, so taking it does not
+    // wait. Any thread.
+    bool isMadeAt (Id, Size) const;
     // The size the picture will be drawn at next: readied in the background. Message thread.
     void expect (Id, Size);
 
@@ -69,6 +75,21 @@ public:
     bool isExpectedAt (Id, Size) const;
     // Whether a picture getIfMade went without has not been taken since (for benchmarks).
     bool isAwaitingAny() const;
+
+    // Where a picture shown stands at the size it is to be drawn at now: drawn at that size,
+    // made there and waiting to be drawn, or still being made (a stand-in shows meanwhile).
+    enum class Progress
+    {
+        drawn,
+        made,
+        notMade
+    };
+    // The progress of a picture shown, from whether it was drawn at its size and the pictures'
+    // own state. Message thread.
+    Progress progress (Id id, Size size, bool drawnAtSize) const
+    {
+        return drawnAtSize ? Progress::drawn : (isMadeAt (id, size) ? Progress::made : Progress::notMade);
+    }
 
     // How the picture is made at a size from the decoded picture or from its master.
     static juce::Image draw (Id, const juce::Image& source, Size);

@@ -23,6 +23,12 @@ juce::Image FittedPictureComponent::fit (const juce::Image& picture, int width, 
     return image;
 }
 
+bool FittedPictureComponent::isDrawnAt (float scale) const noexcept
+{
+    return drawn.isValid() && drawnScale == scale && drawn.getWidth() == juce::roundToInt ((float) getWidth() * scale)
+        && drawn.getHeight() == juce::roundToInt ((float) getHeight() * scale);
+}
+
 void FittedPictureComponent::paint (juce::Graphics& g)
 {
     // Drawn at the context's physical pixels, so a scaled display keeps the picture's sharpness.

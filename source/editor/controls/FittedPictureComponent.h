@@ -24,6 +24,9 @@ public:
 
     // The copy drawn on the last paint (none before the first).
     juce::Image getDrawnPicture() const noexcept { return drawn; }
+    // Whether the last paint drew the copy made for the component's size at that pixel scale,
+    // not one standing in for it.
+    bool isDrawnAt (float scale) const noexcept;
 
 private:
     Provider provider;
