@@ -165,6 +165,13 @@ void popupFirstOpen (benchmark::State& state, const char* openButton)
     }
 }
 
+// A continuous 20-step drag, each step's time into figures.
+void drag (OpenWindow& window, Figures& figures)
+{
+    for (int step = 0; step < 20; ++step)
+        figures.ms.push_back (window.timeToDrawn ([&] { window.getEditor().setSize (800 + 23 * step, 600 + 17 * step); }));
+}
+
 // New window sizes with a popup open (or none): each more than a second after the last, then
 // a continuous 20-step drag.
 void resizeWithPopup (benchmark::State& state, const char* openButton)
@@ -184,10 +191,43 @@ void resizeWithPopup (benchmark::State& state, const char* openButton)
             rested.ms.push_back (window.timeToDrawn ([&] { window.getEditor().setSize (w, h); }));
             MessageLoop::runFor (1.2);
         }
-        for (int step = 0; step < 20; ++step)
-            dragged.ms.push_back (window.timeToDrawn ([&] { window.getEditor().setSize (800 + 23 * step, 600 + 17 * step); }));
+        drag (window, dragged);
         rested.report (state, "new_size");
         dragged.report (state, "drag_step");
+    }
+}
+
+// The cost of a drag with a popup open against one without, in one window: drags with and
+// without the popup take turns, so both meet the same machine. Separate runs of resizeWithPopup
+// differ by more than the popup costs (the no-popup median alone moves by about 15 % from run to
+// run), which makes a ratio of their medians mostly noise.
+void dragWithPopupAgainstNone (benchmark::State& state, const char* openButton, const char* closeButton)
+{
+    if (needsDisplay (state))
+        return;
+    constexpr int rounds = 4;
+    for (auto _ : state)
+    {
+        OpenWindow window (800, 600);
+        Figures none, popup;
+        for (int round = 0; round < rounds; ++round)
+        {
+            for (const bool open : { round % 2 == 0, round % 2 != 0 })
+            {
+                window.getEditor().setSize (900, 600);
+                if (open)
+                    window.timeToDrawn ([&] { clickButton (window.getEditor(), openButton); });
+                MessageLoop::runFor (1.2);
+                drag (window, open ? popup : none);
+                if (open)
+                    window.timeToDrawn ([&] { clickButton (window.getEditor(), closeButton); });
+            }
+        }
+        none.report (state, "none_step");
+        popup.report (state, "popup_step");
+        std::sort (none.ms.begin(), none.ms.end());
+        std::sort (popup.ms.begin(), popup.ms.end());
+        state.counters["ratio"] = popup.ms[popup.ms.size() / 2] / none.ms[none.ms.size() / 2];
     }
 }
 } // namespace
@@ -199,3 +239,5 @@ BENCHMARK_CAPTURE (popupFirstOpen, aigen, "aiGenButton")->Iterations (1)->Unit (
 BENCHMARK_CAPTURE (resizeWithPopup, none, "")->Iterations (1)->Unit (benchmark::kSecond);
 BENCHMARK_CAPTURE (resizeWithPopup, fx, "gearButton0")->Iterations (1)->Unit (benchmark::kSecond);
 BENCHMARK_CAPTURE (resizeWithPopup, aigen, "aiGenButton")->Iterations (1)->Unit (benchmark::kSecond);
+BENCHMARK_CAPTURE (dragWithPopupAgainstNone, fx, "gearButton0", "fxPopupCloseButton")->Iterations (1)->Unit (benchmark::kSecond);
+BENCHMARK_CAPTURE (dragWithPopupAgainstNone, aigen, "aiGenButton", "aiGenCloseButton")->Iterations (1)->Unit (benchmark::kSecond);
