@@ -3,15 +3,36 @@
 #include <cmath>
 #include "ExpBracket.h"
 #include "ModuleFrame.h"
+#include "PowerBand.h"
 
 namespace
 {
 constexpr float levelFloor = 1.0e-10f;
 
 float toDecibels (float x) noexcept { return gainToDecibels (x, levelFloor); }
-float fromDecibels (float dB) noexcept { return std::pow (10.0f, dB * 0.05f); }
+float tenToThe (float y) noexcept { return std::pow (10.0f, y); }
 
 bool same (float a, float b) noexcept { return a == b; }
+
+// 1 where the band around a power of ten 10^y left its float open (or y is out of range), else 0.
+int leftOpen (float y, float below, float above) noexcept { return PowerBand::tenInRange (y) & (below == above) ? 0 : 1; }
+
+constexpr float makeupExponent = 0.6f;
+
+// fn (w) for each w < count with open[w] set. Those are few: they are packed first and taken
+// in a row, without a branch per value.
+template <typename Fn>
+void forEachOpen (const int* open, int count, Fn&& fn) noexcept
+{
+    int which[CompressorCurveDeriver::maxCount], numOpen = 0;
+    for (int w = 0; w < count; ++w)
+    {
+        which[numOpen] = w;
+        numOpen += open[w];
+    }
+    for (int i = 0; i < numOpen; ++i)
+        fn (which[i]);
+}
 
 // The knee search's test for curvature k between threshold gain t and knee top gain u, given
 // e = exp ((u - t) k).
@@ -135,27 +156,38 @@ void CompressorCurveDeriver::searchWithinBand (const float* t, const float* u, c
     std::fill (open, open + count, 0);
     band.search (t, u, knee, open, count);
 
-    // The searches the band leaves open, packed, settled from the bracket or the library.
-    int which[maxCount], numOpen = 0;
-    for (int w = 0; w < count; ++w)
+    // The few searches the band leaves open, step by step.
+    forEachOpen (open, count, [&] (int w) { knee[w] = searchStepByStep (t[w], u[w], span[w], inverseRatio[w]); });
+}
+
+float CompressorCurveDeriver::searchStepByStep (float t, float u, float span, float r) const noexcept
+{
+    using Settled = CompressorKneeBand::Settled;
+    const bool admitted = band.admits (t, u);
+    float k = CompressorKneeBand::first, lo = CompressorKneeBand::lowest, hi = CompressorKneeBand::highest;
+    for (int step = 0; step < kneeSteps; ++step)
     {
-        which[numOpen] = w;
-        numOpen += open[w];
+        const Settled settled = admitted ? band.decide (t, k) : Settled::open;
+        bool takes = settled == Settled::takes;
+        if (settled == Settled::open)
+        {
+            // As searchSideBySide settles a step, else from the exponential itself.
+            const float x = span * k;
+            bool bracketed = false;
+            if (x >= 0.0f && x <= ExpBracket::maxArgument)
+            {
+                const auto e = ExpBracket::of (x);
+                const bool above = r > kneeTest (t, u, k, e.below), below = ! (r > kneeTest (t, u, k, e.above));
+                bracketed = above | below;
+                takes = above;
+            }
+            if (! bracketed)
+                takes = r > kneeTest (t, u, k, std::exp (span * k));
+        }
+        (takes ? hi : lo) = k;
+        k = std::sqrt (hi * lo);
     }
-    if (numOpen == 0)
-        return;
-    float ot[maxCount], ou[maxCount], ospan[maxCount], oratio[maxCount], oknee[maxCount];
-    for (int i = 0; i < numOpen; ++i)
-    {
-        const int w = which[i];
-        ot[i] = t[w];
-        ou[i] = u[w];
-        ospan[i] = span[w];
-        oratio[i] = inverseRatio[w];
-    }
-    searchSideBySide (ot, ou, ospan, oratio, oknee, numOpen);
-    for (int i = 0; i < numOpen; ++i)
-        knee[which[i]] = oknee[i];
+    return k;
 }
 
 void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attackMs, const float* ratio,
@@ -171,8 +203,9 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
     // Which samples need the knee worked out: those whose ratio, threshold or rate moved. The
     // others keep the curve before them, with the attack's constant worked out when it moved.
     // The searches' inputs are packed one after another.
-    bool moved[maxCount], thresholdMoved[maxCount];
-    int work[maxCount], numWork = 0;
+    bool moved[maxCount];
+    int thresholdMoved[maxCount];
+    int work[maxCount], numWork = 0, numThresholdMoved = 0;
     float exponent[maxCount], t[maxCount], u[maxCount], span[maxCount], inverseRatio[maxCount];
     float lastExponent = lastCurve.attackExponent;
     for (int j = 0; j < count; ++j)
@@ -181,7 +214,8 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
         if (! (same (in.attackMs, last.attackMs) && same (rate, last.rate)))
             lastExponent = 1.0f / (rate * in.attackMs * 0.001f);
         exponent[j] = lastExponent;
-        thresholdMoved[numWork] = ! same (in.thresholdDb, last.thresholdDb);
+        thresholdMoved[numWork] = same (in.thresholdDb, last.thresholdDb) ? 0 : 1;
+        numThresholdMoved += thresholdMoved[numWork];
         moved[j] = ! (same (in.ratio, last.ratio) && same (in.thresholdDb, last.thresholdDb) && same (rate, last.rate));
         if (moved[j])
         {
@@ -190,12 +224,33 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
         }
         last = in;
     }
-    // The threshold's gains in a loop of their own, so the powers of neighbouring samples overlap;
-    // a search whose threshold did not move takes the gains of the one before.
+    // The threshold's gains, where it moved; a search whose threshold did not move takes the
+    // gains of the one before.
+    float yT[maxCount], yU[maxCount], tAbove[maxCount], uAbove[maxCount];
     for (int w = 0; w < numWork; ++w)
-        t[w] = thresholdMoved[w] ? fromDecibels (thresholdDb[work[w]]) : (w == 0 ? lastCurve.thresholdGain : t[w - 1]);
+    {
+        yT[w] = thresholdDb[work[w]] * 0.05f;
+        yU[w] = (CompressorCurve::kneeWidth + thresholdDb[work[w]]) * 0.05f;
+    }
+    if (numThresholdMoved > 0)
+    {
+        int tOpen[maxCount], uOpen[maxCount];
+        for (int w = 0; w < numWork; ++w)
+        {
+            PowerBand::tenToThe (yT[w], t[w], tAbove[w]);
+            PowerBand::tenToThe (yU[w], u[w], uAbove[w]);
+            tOpen[w] = thresholdMoved[w] & leftOpen (yT[w], t[w], tAbove[w]);
+            uOpen[w] = thresholdMoved[w] & leftOpen (yU[w], u[w], uAbove[w]);
+        }
+        forEachOpen (tOpen, numWork, [&] (int w) { t[w] = tenToThe (yT[w]); });
+        forEachOpen (uOpen, numWork, [&] (int w) { u[w] = tenToThe (yU[w]); });
+    }
     for (int w = 0; w < numWork; ++w)
-        u[w] = thresholdMoved[w] ? fromDecibels (CompressorCurve::kneeWidth + thresholdDb[work[w]]) : (w == 0 ? lastCurve.kneeTopGain : u[w - 1]);
+        if (! thresholdMoved[w])
+        {
+            t[w] = w == 0 ? lastCurve.thresholdGain : t[w - 1];
+            u[w] = w == 0 ? lastCurve.kneeTopGain : u[w - 1];
+        }
     for (int w = 0; w < numWork; ++w)
         span[w] = u[w] - t[w];
 
@@ -220,24 +275,41 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
     else
         searchSideBySide (t, u, span, inverseRatio, knee, numWork);
 
-    // The knee tops, line scales and makeups, each library function in a loop of its own so
-    // the calls of neighbouring samples overlap. A knee top for the t, u and k of the one before
-    // it is taken from that one.
-    float falloff[maxCount], kneeTopDb[maxCount], lineScale[maxCount], fullScale[maxCount];
-    bool fresh[maxCount];
+    // The knee tops, line scales and makeups, each function in a loop of its own so the work of
+    // neighbouring samples overlaps: the exponentials and powers decided side by side where the
+    // band can, the few left to the library called in a row. A knee top for the t, u and k of the
+    // one before it is taken from that one.
+    float falloff[maxCount], falloffAbove[maxCount], exponentOfFalloff[maxCount], kneeTopDb[maxCount];
+    int fresh[maxCount];
     for (int w = 0; w < numWork; ++w)
     {
-        fresh[w] = ! (same (t[w], kneeTop.t) && same (u[w], kneeTop.u) && same (knee[w], kneeTop.k));
+        fresh[w] = same (t[w], kneeTop.t) && same (u[w], kneeTop.u) && same (knee[w], kneeTop.k) ? 0 : 1;
         kneeTop = { t[w], u[w], knee[w], kneeTop.test };
     }
+    int open[maxCount];
     for (int w = 0; w < numWork; ++w)
-        falloff[w] = fresh[w] ? std::exp (-span[w] * knee[w]) : 0.0f;
+    {
+        exponentOfFalloff[w] = -span[w] * knee[w];
+        PowerBand::exponential (exponentOfFalloff[w], falloff[w], falloffAbove[w]);
+        open[w] = fresh[w] & (PowerBand::expInRange (exponentOfFalloff[w]) & (falloff[w] == falloffAbove[w]) ? 0 : 1);
+    }
+    forEachOpen (open, numWork, [&] (int w) { falloff[w] = std::exp (exponentOfFalloff[w]); });
     for (int w = 0; w < numWork; ++w)
         kneeTopDb[w] = fresh[w] ? toDecibels ((1.0f - falloff[w]) / knee[w] + t[w]) : (w == 0 ? kneeTop.test : kneeTopDb[w - 1]);
     if (numWork > 0)
         kneeTop.test = kneeTopDb[numWork - 1];
+
+    float lineY[maxCount], lineScale[maxCount], lineAbove[maxCount], fullScale[maxCount];
+    double lineU[maxCount], lineEstimate[maxCount];
     for (int w = 0; w < numWork; ++w)
-        lineScale[w] = fromDecibels (kneeTopDb[w] - (thresholdDb[work[w]] + CompressorCurve::kneeWidth) * inverseRatio[w]);
+    {
+        lineY[w] = (kneeTopDb[w] - (thresholdDb[work[w]] + CompressorCurve::kneeWidth) * inverseRatio[w]) * 0.05f;
+        lineU[w] = (double) lineY[w] * PowerBand::log2Of10;
+        lineEstimate[w] = PowerBand::twoToThe (lineU[w]);
+        PowerBand::around (lineEstimate[w], lineScale[w], lineAbove[w]);
+        open[w] = leftOpen (lineY[w], lineScale[w], lineAbove[w]);
+    }
+    forEachOpen (open, numWork, [&] (int w) { lineScale[w] = tenToThe (lineY[w]); });
     for (int w = 0; w < numWork; ++w)
     {
         auto& c = curves[work[w]];
@@ -249,8 +321,18 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
         c.lineScale = lineScale[w];
         fullScale[w] = 1.0f / c.computeGain (1.0f);
     }
+
+    // Up to a knee top of full scale, the curve at full scale is the line scale itself, so the
+    // full-scale gain is its reciprocal, whose power follows from the line scale's exponent.
+    float makeup[maxCount], makeupAbove[maxCount];
     for (int w = 0; w < numWork; ++w)
-        curves[work[w]].makeupGain = std::pow (fullScale[w], 0.6f);
+    {
+        PowerBand::powerOfReciprocal (lineU[w], lineEstimate[w], lineScale[w], fullScale[w], makeupExponent, makeup[w], makeupAbove[w]);
+        open[w] = (u[w] <= 1.0f) & (leftOpen (lineY[w], makeup[w], makeupAbove[w]) == 0) ? 0 : 1;
+    }
+    forEachOpen (open, numWork, [&] (int w) { makeup[w] = std::pow (fullScale[w], makeupExponent); });
+    for (int w = 0; w < numWork; ++w)
+        curves[work[w]].makeupGain = makeup[w];
 
     for (int j = 0; j < count; ++j)
     {

@@ -63,6 +63,10 @@ private:
     void searchWithinBand (const float* t, const float* u, const float* span, const float* inverseRatio, float* knee,
                            int count) noexcept;
 
+    // The knee curvature of one search at the band's inverse ratio r, each step settled from the
+    // band where it can be, else from a bracket of the exponential, else from the exponential.
+    float searchStepByStep (float t, float u, float span, float r) const noexcept;
+
     // One step of the knee search as last worked out: its test value for curvature k between
     // threshold gain t and knee top gain u.
     struct KneeStep

@@ -39,6 +39,10 @@ public:
 
     float inverseRatio() const noexcept { return ratio; }
 
+    enum class Settled { keeps, takes, open };
+    // How the bounds settle the step at curvature k for threshold gain t, for an admitted pair.
+    Settled decide (float t, float k) const noexcept;
+
 private:
     struct Bounds
     {
@@ -48,10 +52,6 @@ private:
         float keepFrom, keepTo, takeFrom;
     };
     static Bounds boundsFor (double r) noexcept;
-
-    enum class Settled { keeps, takes, open };
-    // How the bounds settle the step at curvature k for threshold gain t.
-    Settled decide (float t, float k) const noexcept;
 
     float ratio = -1.0f;
     Bounds bounds { -std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),

@@ -182,8 +182,8 @@ void CompressorModule::compressSweptSpan (const EffectSpan& span, const Knob& at
     attack.fill (attackMs, span.progress, count);
     ratio.fill (ratios, span.progress, count);
     threshold.fill (thresholdDb, span.progress, count);
-    CompressorCurve curves[maxCount];
-    deriver.derive (curves, attackMs, ratios, thresholdDb, count, frame.sampleRate);
+    auto& curves = sweptCurves;
+    deriver.derive (curves.data(), attackMs, ratios, thresholdDb, count, frame.sampleRate);
 
     // The release knob sweeps far less often than it stands; its step is worked out when it moves.
     release.fill (releaseSteps, span.progress, count);
@@ -192,7 +192,7 @@ void CompressorModule::compressSweptSpan (const EffectSpan& span, const Knob& at
         configureRelease (releaseSteps[k]);
         releaseSteps[k] = releaseStep;
     }
-    compressSpan<numChannels> (span, [&curves] (int k) -> const CompressorCurve& { return curves[k]; },
+    compressSpan<numChannels> (span, [&curves] (int k) -> const CompressorCurve& { return curves[(size_t) k]; },
                                [&releaseSteps] (int k) { return releaseSteps[k]; });
 }
 

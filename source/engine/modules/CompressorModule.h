@@ -78,6 +78,8 @@ private:
 
     std::array<Detector, 2> detectors;
     CompressorCurveDeriver deriver;
+    // A swept span's curves, sample by sample: kept here so a span does not set up a fresh array.
+    std::array<CompressorCurve, EffectSpan::maxSamples> sweptCurves;
     float activeRate = -1.0f, detectorRate = 0.0f, minimumRise = 0.0f;
     float activeReleaseMs = -1.0f, releaseRate = -1.0f, releaseStep = 1.0f;
 };

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+// The floats glibc's powf and expf give, decided without the library where that is provably the
+// same float. Both work their result in double and round that to float; before that rounding
+// the double lies within 2e-9 of the exact value for the arguments below (powf: its logarithm
+// within 1.83 2^-33 relative, scaled by at most |y log2 x| ln 2, plus its exponential's
+// 1.69 2^-34; expf: 1.69 2^-34 plus the rounding of its reduction). Here the exact value is
+// estimated in double, within 6e-11, and widened by 2^-28 (3.7e-9) each way: when both ends
+// round to one float, the library's double, which lies between them, rounds to it as well,
+// since rounding is monotonic. Where a float rounding boundary falls inside (a few values in
+// 100) or an argument is out of range, the library decides. Plain arithmetic throughout, so
+// loops over it vectorise.
+namespace PowerBand
+{
+constexpr double log2Of10 = 3.321928094887362348, log2OfE = 1.442695040888963407;
+
+// The arguments each estimate is proven for: every float in range was checked against the
+// library (both its FMA and its SSE2 variant), and the tests check every 37th.
+inline bool tenInRange (float y) noexcept { return y >= -3.25f && y <= 0.125f; }
+inline bool expInRange (float x) noexcept { return x >= -4.0f && x <= 0.0f; }
+
+// 2^u for |u| well inside the double exponent range: 2^round(u) times 2^r, |r| <= 1/2, from a
+// degree-7 polynomial near the minimax one (within 5.6e-11), evaluated in pairs so its chain
+// of dependent steps stays short.
+inline double twoToThe (double u) noexcept
+{
+    // The nearest integer k with the low bits of the sum holding it, then 2^k by its exponent bits.
+    const double shifted = u + 0x1.8p52;
+    const double r = u - (shifted - 0x1.8p52);
+    const double r2 = r * r, r4 = r2 * r2;
+    const double low = (0x1.ffffffffa7135p-1 + 0x1.62e42fef9cc69p-1 * r) + r2 * (0x1.ebfbe0aa03df1p-3 + 0x1.c6b08da70cce1p-5 * r);
+    const double high = (0x1.3b29d8bb0b90ep-7 + 0x1.5d87759835408p-10 * r) + r2 * (0x1.446c79efd92p-13 + 0x1.00c0e4e12ap-16 * r);
+    const double p = low + r4 * high;
+    std::uint64_t bits;
+    std::memcpy (&bits, &shifted, sizeof (bits));
+    bits = (bits - 0x4338000000000000ULL + 1023) << 52;
+    double scale;
+    std::memcpy (&scale, &bits, sizeof (scale));
+    return p * scale;
+}
+
+// The floats the values 2^-28 below and above an estimate round to.
+inline void around (double estimate, float& below, float& above) noexcept
+{
+    constexpr double band = 0x1p-28;
+    below = (float) (estimate - estimate * band);
+    above = (float) (estimate + estimate * band);
+}
+
+// powf (10, y) from just below and from just above; out of range they mean nothing.
+inline void tenToThe (float y, float& below, float& above) noexcept
+{
+    around (twoToThe ((double) y * log2Of10), below, above);
+}
+
+// expf (x) from just below and from just above; out of range they mean nothing.
+inline void exponential (float x, float& below, float& above) noexcept
+{
+    around (twoToThe ((double) x * log2OfE), below, above);
+}
+
+// powf (r, p) for r = 1 / l, where l = powf (10, y) is a float in range, u = y log2 10 and
+// estimate = twoToThe (u), from just below and from just above. Exactly, log2 r is
+// -u - log2 (l / 2^u) + log2 (r l), and both l / 2^u and r l lie within 2^-23 of 1, where
+// log2 (1 + d) is d log2 e to within d^2. So p log2 r comes within 1.2e-11 (for |p| <= 1)
+// without a logarithm, and powf's exponent |p log2 r| stays below 11. p's own float is used.
+inline void powerOfReciprocal (double u, double estimate, float l, float r, float p, float& below, float& above) noexcept
+{
+    const double rl = (double) r * (double) l - 1.0, lOverTwoToU = ((double) l - estimate) * (double) r;
+    around (twoToThe ((double) p * (-u + (rl - lOverTwoToU) * log2OfE)), below, above);
+}
+} // namespace PowerBand

@@ -1,0 +1,67 @@
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <gtest/gtest.h>
+#include "engine/modules/PowerBand.h"
+
+namespace
+{
+bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof (a)) == 0; }
+std::uint32_t bitsOf (float x) { std::uint32_t b; std::memcpy (&b, &x, sizeof (b)); return b; }
+float floatOf (std::uint32_t b) { float x; std::memcpy (&x, &b, sizeof (x)); return x; }
+
+struct Estimate
+{
+    std::string name;
+    float lowest, highest; // the range the estimate is proven for, from lowest (< 0) to highest (>= 0)
+    std::function<void (float x, float& below, float& above)> bounds;
+    std::function<float (float x)> library;
+};
+
+// The reciprocal of the library's 10^y, and the estimate of its power 0.6 from y.
+float reciprocalOfTenToThe (float y) { return 1.0f / std::pow (10.0f, y); }
+void powerOfReciprocalBounds (float y, float& below, float& above)
+{
+    const double u = (double) y * PowerBand::log2Of10;
+    PowerBand::powerOfReciprocal (u, PowerBand::twoToThe (u), std::pow (10.0f, y), reciprocalOfTenToThe (y), 0.6f, below, above);
+}
+} // namespace
+
+// Each estimate decides only where the library would give the same float: every float in each
+// run of 97 over its whole range (the ends included), bit for bit; and it leaves few to the library.
+TEST (PowerBand, EstimatesDecideTheLibrarysFloatOverTheirWholeRanges)
+{
+    const Estimate estimates[] {
+        { "10^y", -3.25f, 0.125f, PowerBand::tenToThe, [] (float y) { return std::pow (10.0f, y); } },
+        { "e^x", -4.0f, 0.0f, PowerBand::exponential, [] (float x) { return std::exp (x); } },
+        { "(1 / 10^y)^0.6", -3.25f, 0.125f, powerOfReciprocalBounds, [] (float y) { return std::pow (reciprocalOfTenToThe (y), 0.6f); } },
+    };
+    for (const auto& estimate : estimates)
+    {
+        SCOPED_TRACE (estimate.name);
+        int wrong = 0;
+        std::int64_t checked = 0, undecided = 0;
+        const auto check = [&] (std::uint32_t bits)
+        {
+            const float x = floatOf (bits);
+            float below = 0.0f, above = 0.0f;
+            estimate.bounds (x, below, above);
+            ++checked;
+            if (below != above)
+                ++undecided;
+            else if (const float expected = estimate.library (x); ! sameBits (below, expected) && wrong++ < 3)
+                ADD_FAILURE() << x << ": " << below << " in place of " << expected;
+        };
+        // Sign-magnitude bits rise from -0 as the negative values fall, and from 0 as the positive rise.
+        for (const auto& [from, to] : { std::pair { bitsOf (-0.0f), bitsOf (estimate.lowest) }, std::pair { bitsOf (0.0f), bitsOf (estimate.highest) } })
+        {
+            for (std::uint64_t bits = from; bits <= to; bits += 97)
+                check ((std::uint32_t) bits);
+            check (to);
+        }
+        EXPECT_EQ (wrong, 0);
+        EXPECT_LT ((double) undecided / (double) checked, 0.04);
+    }
+}
