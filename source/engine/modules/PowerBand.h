@@ -18,7 +18,7 @@ namespace PowerBand
 constexpr double log2Of10 = 3.321928094887362348, log2OfE = 1.442695040888963407;
 
 // The arguments each estimate is proven for: every float in range was checked against the
-// library (both its FMA and its SSE2 variant), and the tests check every 37th.
+// library (both its FMA and its SSE2 variant), and the tests check every 97th.
 inline bool tenInRange (float y) noexcept { return y >= -3.25f && y <= 0.125f; }
 inline bool expInRange (float x) noexcept { return x >= -4.0f && x <= 0.0f; }
 
