@@ -471,6 +471,11 @@ TEST (EditorPictures, APageFlipIsDrawnBeforeTheClickReturns)
 // test cannot always rule out: of a few new sizes, one at least must be drawn at once.)
 TEST (EditorPictures, ANewSizeIsDrawnOnceItsPicturesAreMade)
 {
+#if ! JUCE_LINUX
+    // Elsewhere a new size is painted when the system's own paint message comes, not held for
+    // the frame tick this test steps around, so the stand-in frame it waits for need not come.
+    GTEST_SKIP() << "the frame tick that holds a new size's paint back is the Linux window's";
+#endif
     struct Probe : juce::Component
     {
         Probe() { setInterceptsMouseClicks (false, false); }
