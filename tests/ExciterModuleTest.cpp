@@ -104,10 +104,7 @@ TEST (ExciterModule, SweepingRunsFollowTheLawSampleBySample)
         for (const auto& r : runs)
         {
             setKnob (exciter.frame, ParamIndex::exciterFreq, r.freq, r.twin);
-            std::vector<std::vector<float>> signal ((size_t) r.channels, std::vector<float> ((size_t) r.length));
-            for (auto& channel : signal)
-                for (auto& x : channel)
-                    x = 0.9f * (random.nextFloat() - 0.5f);
+            auto signal = noiseChannels (random, r.channels, r.length, 0.9f);
             auto expected = signal;
 
             for (int first = 0; first < r.length;)

@@ -109,10 +109,7 @@ TEST (FadeModule, SweepingRunsFollowTheLawSampleBySample)
         Fade fade (rate, c.follow, c.vol, c.volTwin, c.curve);
         setKnob (fade.module.frame, ParamIndex::fadeMix, c.mix, c.mixTwin);
         juce::Random random (5);
-        std::vector<std::vector<float>> signal ((size_t) c.channels, std::vector<float> ((size_t) (2 * sliceLength + 900)));
-        for (auto& channel : signal)
-            for (auto& x : channel)
-                x = 0.9f * (random.nextFloat() - 0.5f);
+        auto signal = noiseChannels (random, c.channels, 2 * sliceLength + 900, 0.9f);
         auto expected = signal;
 
         EdgeRamp ramp;

@@ -34,6 +34,15 @@ std::vector<float> sine (double frequency, double sampleRate, int numSamples, fl
     return s;
 }
 
+std::vector<std::vector<float>> noiseChannels (juce::Random& random, int channels, int numSamples, float amplitude)
+{
+    std::vector<std::vector<float>> signal ((size_t) channels, std::vector<float> ((size_t) numSamples));
+    for (auto& channel : signal)
+        for (auto& x : channel)
+            x = amplitude * (random.nextFloat() - 0.5f);
+    return signal;
+}
+
 double amplitudeAt (const std::vector<float>& signal, double frequency, double sampleRate, int start, int end)
 {
     double re = 0.0, im = 0.0;

@@ -17,6 +17,9 @@ juce::dsp::ProcessSpec spec (double sampleRate, int channels = 2);
 
 std::vector<float> sine (double frequency, double sampleRate, int numSamples, float amplitude);
 
+// Channels of white noise within +-amplitude / 2, drawn channel after channel from random.
+std::vector<std::vector<float>> noiseChannels (juce::Random& random, int channels, int numSamples, float amplitude);
+
 // Amplitude of the component at frequency in signal[start, end), by correlation with a
 // complex exponential; exact for a steady sine over many periods.
 double amplitudeAt (const std::vector<float>& signal, double frequency, double sampleRate, int start, int end);

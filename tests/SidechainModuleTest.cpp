@@ -256,10 +256,7 @@ TEST (SidechainModule, SweepingRunsFollowTheLawSampleBySample)
         module.prepare (spec (c.rate, c.channels));
 
         juce::Random random (3);
-        std::vector<std::vector<float>> signal ((size_t) c.channels, std::vector<float> ((size_t) (3 * sliceLength + 700)));
-        for (auto& channel : signal)
-            for (auto& x : channel)
-                x = 0.9f * (random.nextFloat() - 0.5f);
+        auto signal = noiseChannels (random, c.channels, 3 * sliceLength + 700, 0.9f);
         auto expected = signal;
 
         // The law: the smoothers start on the knobs' values, as prepare leaves them.
