@@ -19,21 +19,6 @@ int leftOpen (float y, float below, float above) noexcept { return PowerBand::te
 
 constexpr float makeupExponent = 0.6f;
 
-// fn (w) for each w < count with open[w] set. Those are few: they are packed first and taken
-// in a row, without a branch per value.
-template <typename Fn>
-void forEachOpen (const int* open, int count, Fn&& fn) noexcept
-{
-    int which[CompressorCurveDeriver::maxCount], numOpen = 0;
-    for (int w = 0; w < count; ++w)
-    {
-        which[numOpen] = w;
-        numOpen += open[w];
-    }
-    for (int i = 0; i < numOpen; ++i)
-        fn (which[i]);
-}
-
 // The knee search's test for curvature k between threshold gain t and knee top gain u, given
 // e = exp ((u - t) k).
 forcedinline float kneeTest (float t, float u, float k, float e) noexcept
@@ -134,7 +119,7 @@ void CompressorCurveDeriver::searchSideBySide (const float* t, const float* u, c
 void CompressorCurveDeriver::searchWithinBand (const float* t, const float* u, const float* span,
                                                const float* inverseRatio, float* knee, int count) noexcept
 {
-    static_assert (CompressorKneeBand::maxCount >= maxCount);
+    static_assert (CompressorKneeBand::maxCount >= maxCount && PowerBand::maxOpen >= maxCount);
     // Working out a band costs about what the bracket costs over a few hundred searches, so a
     // new ratio waits until it has held that long.
     if (! same (inverseRatio[0], band.inverseRatio()))
@@ -157,7 +142,7 @@ void CompressorCurveDeriver::searchWithinBand (const float* t, const float* u, c
     band.search (t, u, knee, open, count);
 
     // The few searches the band leaves open, step by step.
-    forEachOpen (open, count, [&] (int w) { knee[w] = searchStepByStep (t[w], u[w], span[w], inverseRatio[w]); });
+    PowerBand::forEachOpen (open, count, [&] (int w) { knee[w] = searchStepByStep (t[w], u[w], span[w], inverseRatio[w]); });
 }
 
 float CompressorCurveDeriver::searchStepByStep (float t, float u, float span, float r) const noexcept
@@ -194,75 +179,81 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
                                      const float* thresholdDb, int count, float rate) noexcept
 {
     count = std::min (count, maxCount);
+    if (count <= 0)
+        return;
     if (! (rate > 0.0f))
     {
         std::fill (curves, curves + count, lastCurve);
         return;
     }
 
-    // Which samples need the knee worked out: those whose ratio, threshold or rate moved. The
-    // others keep the curve before them, with the attack's constant worked out when it moved.
-    // The searches' inputs are packed one after another.
-    bool moved[maxCount];
-    int thresholdMoved[maxCount];
-    int work[maxCount], numWork = 0, numThresholdMoved = 0;
-    float exponent[maxCount], t[maxCount], u[maxCount], span[maxCount], inverseRatio[maxCount];
-    float lastExponent = lastCurve.attackExponent;
-    for (int j = 0; j < count; ++j)
+    // Which samples need the knee worked out: those whose ratio, threshold or rate moved from the
+    // sample before. The others keep the curve before them. The attack's constant is worked out
+    // for every sample: where the attack holds, that gives the same float again.
+    int moved[maxCount], thresholdMovedAt[maxCount], work[maxCount];
+    float exponent[maxCount];
+    thresholdMovedAt[0] = same (thresholdDb[0], last.thresholdDb) ? 0 : 1;
+    moved[0] = same (ratio[0], last.ratio) & ! thresholdMovedAt[0] & same (rate, last.rate) ? 0 : 1;
+    for (int j = 1; j < count; ++j)
     {
-        const Inputs in { attackMs[j], ratio[j], thresholdDb[j], rate };
-        if (! (same (in.attackMs, last.attackMs) && same (rate, last.rate)))
-            lastExponent = 1.0f / (rate * in.attackMs * 0.001f);
-        exponent[j] = lastExponent;
-        thresholdMoved[numWork] = same (in.thresholdDb, last.thresholdDb) ? 0 : 1;
-        numThresholdMoved += thresholdMoved[numWork];
-        moved[j] = ! (same (in.ratio, last.ratio) && same (in.thresholdDb, last.thresholdDb) && same (rate, last.rate));
-        if (moved[j])
-        {
-            inverseRatio[numWork] = 1.0f / in.ratio;
-            work[numWork++] = j;
-        }
-        last = in;
+        thresholdMovedAt[j] = same (thresholdDb[j], thresholdDb[j - 1]) ? 0 : 1;
+        moved[j] = same (ratio[j], ratio[j - 1]) & ! thresholdMovedAt[j] ? 0 : 1;
     }
-    // The threshold's gains, where it moved; a search whose threshold did not move takes the
-    // gains of the one before.
-    float yT[maxCount], yU[maxCount], tAbove[maxCount], uAbove[maxCount];
+    for (int j = 0; j < count; ++j)
+        exponent[j] = 1.0f / (rate * attackMs[j] * 0.001f);
+    last = { attackMs[count - 1], ratio[count - 1], thresholdDb[count - 1], rate };
+
+    // The searches' inputs, packed one after another.
+    const int numWork = PowerBand::packOpen (moved, count, work);
+    int thresholdMoved[maxCount], numThresholdMoved = 0;
+    float threshold[maxCount], inverseRatio[maxCount], t[maxCount], u[maxCount], span[maxCount];
     for (int w = 0; w < numWork; ++w)
     {
-        yT[w] = thresholdDb[work[w]] * 0.05f;
-        yU[w] = (CompressorCurve::kneeWidth + thresholdDb[work[w]]) * 0.05f;
+        threshold[w] = thresholdDb[work[w]];
+        inverseRatio[w] = 1.0f / ratio[work[w]];
+        thresholdMoved[w] = thresholdMovedAt[work[w]];
     }
+    for (int w = 0; w < numWork; ++w)
+        numThresholdMoved += thresholdMoved[w];
+
+    // The threshold's gains, where it moved; a search whose threshold did not move takes the
+    // gains of the one before.
     if (numThresholdMoved > 0)
     {
+        float yT[maxCount], yU[maxCount], tAbove[maxCount], uAbove[maxCount];
         int tOpen[maxCount], uOpen[maxCount];
         for (int w = 0; w < numWork; ++w)
         {
-            PowerBand::tenToThe (yT[w], t[w], tAbove[w]);
-            PowerBand::tenToThe (yU[w], u[w], uAbove[w]);
+            yT[w] = threshold[w] * 0.05f;
+            yU[w] = (CompressorCurve::kneeWidth + threshold[w]) * 0.05f;
+            const double tEstimate = PowerBand::twoToThe ((double) yT[w] * PowerBand::log2Of10);
+            PowerBand::around (tEstimate, t[w], tAbove[w]);
+            const bool near = PowerBand::tenToTheNext (tEstimate, yT[w], yU[w], u[w], uAbove[w]);
             tOpen[w] = thresholdMoved[w] & leftOpen (yT[w], t[w], tAbove[w]);
-            uOpen[w] = thresholdMoved[w] & leftOpen (yU[w], u[w], uAbove[w]);
+            uOpen[w] = thresholdMoved[w] & (leftOpen (yU[w], u[w], uAbove[w]) | (near ? 0 : 1));
         }
-        forEachOpen (tOpen, numWork, [&] (int w) { t[w] = tenToThe (yT[w]); });
-        forEachOpen (uOpen, numWork, [&] (int w) { u[w] = tenToThe (yU[w]); });
+        PowerBand::forEachOpen (tOpen, numWork, [&] (int w) { t[w] = tenToThe (yT[w]); });
+        PowerBand::forEachOpen (uOpen, numWork, [&] (int w) { u[w] = tenToThe (yU[w]); });
     }
-    for (int w = 0; w < numWork; ++w)
-        if (! thresholdMoved[w])
-        {
-            t[w] = w == 0 ? lastCurve.thresholdGain : t[w - 1];
-            u[w] = w == 0 ? lastCurve.kneeTopGain : u[w - 1];
-        }
+    if (numThresholdMoved < numWork)
+        for (int w = 0; w < numWork; ++w)
+            if (! thresholdMoved[w])
+            {
+                t[w] = w == 0 ? lastCurve.thresholdGain : t[w - 1];
+                u[w] = w == 0 ? lastCurve.kneeTopGain : u[w - 1];
+            }
     for (int w = 0; w < numWork; ++w)
         span[w] = u[w] - t[w];
 
     // While the threshold holds, the searches mostly try curvatures tried before.
     float knee[maxCount];
-    bool thresholdHolds = true, ratioHolds = true;
+    int thresholdVaries = 0, ratioVaries = 0;
     for (int w = 1; w < numWork; ++w)
     {
-        thresholdHolds = thresholdHolds && same (t[w], t[0]) && same (u[w], u[0]);
-        ratioHolds = ratioHolds && same (inverseRatio[w], inverseRatio[0]);
+        thresholdVaries |= same (t[w], t[0]) & same (u[w], u[0]) ? 0 : 1;
+        ratioVaries |= same (inverseRatio[w], inverseRatio[0]) ? 0 : 1;
     }
-    if (thresholdHolds)
+    if (thresholdVaries == 0)
         for (int w = 0; w < numWork; ++w)
         {
             if (same (t[w], path.t) && same (u[w], path.u) && path.lower < inverseRatio[w] && inverseRatio[w] <= path.upper)
@@ -270,7 +261,7 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
             else
                 searchRemembering (t + w, u + w, span + w, inverseRatio + w, knee + w, 1);
         }
-    else if (ratioHolds)
+    else if (ratioVaries == 0)
         searchWithinBand (t, u, span, inverseRatio, knee, numWork);
     else
         searchSideBySide (t, u, span, inverseRatio, knee, numWork);
@@ -279,37 +270,42 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
     // neighbouring samples overlaps: the exponentials and powers decided side by side where the
     // band can, the few left to the library called in a row. A knee top for the t, u and k of the
     // one before it is taken from that one.
-    float falloff[maxCount], falloffAbove[maxCount], exponentOfFalloff[maxCount], kneeTopDb[maxCount];
-    int fresh[maxCount];
-    for (int w = 0; w < numWork; ++w)
-    {
-        fresh[w] = same (t[w], kneeTop.t) && same (u[w], kneeTop.u) && same (knee[w], kneeTop.k) ? 0 : 1;
-        kneeTop = { t[w], u[w], knee[w], kneeTop.test };
-    }
-    int open[maxCount];
+    float falloff[maxCount], falloffAbove[maxCount], exponentOfFalloff[maxCount], kneeTopLevel[maxCount], kneeTopDb[maxCount];
+    int fresh[maxCount], open[maxCount];
+    fresh[0] = same (t[0], kneeTop.t) & same (u[0], kneeTop.u) & same (knee[0], kneeTop.k) ? 0 : 1;
+    for (int w = 1; w < numWork; ++w)
+        fresh[w] = same (t[w], t[w - 1]) & same (u[w], u[w - 1]) & same (knee[w], knee[w - 1]) ? 0 : 1;
     for (int w = 0; w < numWork; ++w)
     {
         exponentOfFalloff[w] = -span[w] * knee[w];
         PowerBand::exponential (exponentOfFalloff[w], falloff[w], falloffAbove[w]);
         open[w] = fresh[w] & (PowerBand::expInRange (exponentOfFalloff[w]) & (falloff[w] == falloffAbove[w]) ? 0 : 1);
     }
-    forEachOpen (open, numWork, [&] (int w) { falloff[w] = std::exp (exponentOfFalloff[w]); });
+    PowerBand::forEachOpen (open, numWork, [&] (int w) { falloff[w] = std::exp (exponentOfFalloff[w]); });
     for (int w = 0; w < numWork; ++w)
-        kneeTopDb[w] = fresh[w] ? toDecibels ((1.0f - falloff[w]) / knee[w] + t[w]) : (w == 0 ? kneeTop.test : kneeTopDb[w - 1]);
+        kneeTopLevel[w] = (1.0f - falloff[w]) / knee[w] + t[w];
+    int numFresh = 0;
+    for (int w = 0; w < numWork; ++w)
+        numFresh += fresh[w];
+    PowerBand::forEachOpen (fresh, numWork, [&] (int w) { kneeTopDb[w] = toDecibels (kneeTopLevel[w]); });
+    if (numFresh < numWork)
+        for (int w = 0; w < numWork; ++w)
+            if (! fresh[w])
+                kneeTopDb[w] = w == 0 ? kneeTop.test : kneeTopDb[w - 1];
     if (numWork > 0)
-        kneeTop.test = kneeTopDb[numWork - 1];
+        kneeTop = { t[numWork - 1], u[numWork - 1], knee[numWork - 1], kneeTopDb[numWork - 1] };
 
     float lineY[maxCount], lineScale[maxCount], lineAbove[maxCount], fullScale[maxCount];
     double lineU[maxCount], lineEstimate[maxCount];
     for (int w = 0; w < numWork; ++w)
     {
-        lineY[w] = (kneeTopDb[w] - (thresholdDb[work[w]] + CompressorCurve::kneeWidth) * inverseRatio[w]) * 0.05f;
+        lineY[w] = (kneeTopDb[w] - (threshold[w] + CompressorCurve::kneeWidth) * inverseRatio[w]) * 0.05f;
         lineU[w] = (double) lineY[w] * PowerBand::log2Of10;
         lineEstimate[w] = PowerBand::twoToThe (lineU[w]);
         PowerBand::around (lineEstimate[w], lineScale[w], lineAbove[w]);
         open[w] = leftOpen (lineY[w], lineScale[w], lineAbove[w]);
     }
-    forEachOpen (open, numWork, [&] (int w) { lineScale[w] = tenToThe (lineY[w]); });
+    PowerBand::forEachOpen (open, numWork, [&] (int w) { lineScale[w] = tenToThe (lineY[w]); });
     for (int w = 0; w < numWork; ++w)
     {
         auto& c = curves[work[w]];
@@ -330,15 +326,15 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
         PowerBand::powerOfReciprocal (lineU[w], lineEstimate[w], lineScale[w], fullScale[w], makeupExponent, makeup[w], makeupAbove[w]);
         open[w] = (u[w] <= 1.0f) & (leftOpen (lineY[w], makeup[w], makeupAbove[w]) == 0) ? 0 : 1;
     }
-    forEachOpen (open, numWork, [&] (int w) { makeup[w] = std::pow (fullScale[w], makeupExponent); });
+    PowerBand::forEachOpen (open, numWork, [&] (int w) { makeup[w] = std::pow (fullScale[w], makeupExponent); });
     for (int w = 0; w < numWork; ++w)
         curves[work[w]].makeupGain = makeup[w];
 
+    if (numWork < count)
+        for (int j = 0; j < count; ++j)
+            if (! moved[j])
+                curves[j] = j == 0 ? lastCurve : curves[j - 1];
     for (int j = 0; j < count; ++j)
-    {
-        if (! moved[j])
-            curves[j] = j == 0 ? lastCurve : curves[j - 1];
         curves[j].attackExponent = exponent[j];
-    }
     lastCurve = curves[count - 1];
 }

@@ -186,11 +186,19 @@ void CompressorModule::compressSweptSpan (const EffectSpan& span, const Knob& at
     deriver.derive (curves.data(), attackMs, ratios, thresholdDb, count, frame.sampleRate);
 
     // The release knob sweeps far less often than it stands; its step is worked out when it moves.
-    release.fill (releaseSteps, span.progress, count);
-    for (int k = 0; k < count; ++k)
+    if (release.sweeps)
     {
-        configureRelease (releaseSteps[k]);
-        releaseSteps[k] = releaseStep;
+        release.fill (releaseSteps, span.progress, count);
+        for (int k = 0; k < count; ++k)
+        {
+            configureRelease (releaseSteps[k]);
+            releaseSteps[k] = releaseStep;
+        }
+    }
+    else
+    {
+        configureRelease (release.value);
+        std::fill (releaseSteps, releaseSteps + count, releaseStep);
     }
     compressSpan<numChannels> (span, [&curves] (int k) -> const CompressorCurve& { return curves[(size_t) k]; },
                                [&releaseSteps] (int k) { return releaseSteps[k]; });

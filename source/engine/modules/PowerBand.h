@@ -19,8 +19,8 @@ constexpr double log2Of10 = 3.321928094887362348, log2OfE = 1.442695040888963407
 
 // The arguments each estimate is proven for: every float in range was checked against the
 // library (both its FMA and its SSE2 variant), and the tests check every 97th.
-inline bool tenInRange (float y) noexcept { return y >= -3.25f && y <= 0.125f; }
-inline bool expInRange (float x) noexcept { return x >= -4.0f && x <= 0.0f; }
+inline bool tenInRange (float y) noexcept { return (y >= -3.25f) & (y <= 0.125f); }
+inline bool expInRange (float x) noexcept { return (x >= -4.0f) & (x <= 0.0f); }
 
 // 2^u for |u| well inside the double exponent range: 2^round(u) times 2^r, |r| <= 1/2, from a
 // degree-7 polynomial near the minimax one (within 5.6e-11), evaluated in pairs so its chain
@@ -56,6 +56,18 @@ inline void tenToThe (float y, float& below, float& above) noexcept
     around (twoToThe ((double) y * log2Of10), below, above);
 }
 
+// powf (10, z) from just below and from just above, given the estimate of 10^y for a y near
+// z - 1/10 (as a threshold's gain is to its knee top's): 10^z = 10^y 10^(1/10) 10^d for
+// d = z - y - 1/10, and 10^d is 1 + d ln 10 to within 2.7e-12 while |d| <= 1e-6. Gives whether
+// d is that small; if not, or z is out of range, below and above mean nothing.
+inline bool tenToTheNext (double tenToTheY, float y, float z, float& below, float& above) noexcept
+{
+    constexpr double tenToTheTenth = 1.2589254117941673, ln10 = 2.302585092994045684;
+    const double d = ((double) z - (double) y) - 0.1;
+    around (tenToTheY * tenToTheTenth * (1.0 + d * ln10), below, above);
+    return (d >= -1.0e-6) & (d <= 1.0e-6);
+}
+
 // expf (x) from just below and from just above; out of range they mean nothing.
 inline void exponential (float x, float& below, float& above) noexcept
 {
@@ -71,5 +83,28 @@ inline void powerOfReciprocal (double u, double estimate, float l, float r, floa
 {
     const double rl = (double) r * (double) l - 1.0, lOverTwoToU = ((double) l - estimate) * (double) r;
     around (twoToThe ((double) p * (-u + (rl - lOverTwoToU) * log2OfE)), below, above);
+}
+// The i < count with open[i] (0 or 1) set, in order, into which; gives how many.
+inline int packOpen (const int* open, int count, int* which) noexcept
+{
+    int numOpen = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        which[numOpen] = i;
+        numOpen += open[i];
+    }
+    return numOpen;
+}
+
+// fn (i) for each i < count (at most maxOpen) with open[i] set: the values the band left to the
+// library. Those are few, so they are packed first and taken in a row, without a branch per value.
+constexpr int maxOpen = 64;
+template <typename Fn>
+void forEachOpen (const int* open, int count, Fn&& fn) noexcept
+{
+    int which[maxOpen];
+    const int numOpen = packOpen (open, count, which);
+    for (int i = 0; i < numOpen; ++i)
+        fn (which[i]);
 }
 } // namespace PowerBand
