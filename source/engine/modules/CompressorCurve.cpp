@@ -203,15 +203,35 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
         exponent[j] = 1.0f / (rate * attackMs[j] * 0.001f);
     last = { attackMs[count - 1], ratio[count - 1], thresholdDb[count - 1], rate };
 
-    // The searches' inputs, packed one after another.
-    const int numWork = PowerBand::packOpen (moved, count, work);
-    int thresholdMoved[maxCount], numThresholdMoved = 0;
-    float threshold[maxCount], inverseRatio[maxCount], t[maxCount], u[maxCount], span[maxCount];
-    for (int w = 0; w < numWork; ++w)
+    // The searches' inputs, packed one after another where some samples hold (while a knob
+    // sweeps, every sample moves and the inputs are taken as they are).
+    int numMoved = 0;
+    for (int j = 0; j < count; ++j)
+        numMoved += moved[j];
+    const bool everyMoved = numMoved == count;
+    const int numWork = everyMoved ? count : PowerBand::packOpen (moved, count, work);
+    int packedMoved[maxCount], numThresholdMoved = 0;
+    float packedThreshold[maxCount], inverseRatio[maxCount], t[maxCount], u[maxCount], span[maxCount];
+    const float* threshold = thresholdDb;
+    const int* thresholdMoved = thresholdMovedAt;
+    if (everyMoved)
     {
-        threshold[w] = thresholdDb[work[w]];
-        inverseRatio[w] = 1.0f / ratio[work[w]];
-        thresholdMoved[w] = thresholdMovedAt[work[w]];
+        for (int w = 0; w < numWork; ++w)
+        {
+            work[w] = w;
+            inverseRatio[w] = 1.0f / ratio[w];
+        }
+    }
+    else
+    {
+        for (int w = 0; w < numWork; ++w)
+        {
+            packedThreshold[w] = thresholdDb[work[w]];
+            inverseRatio[w] = 1.0f / ratio[work[w]];
+            packedMoved[w] = thresholdMovedAt[work[w]];
+        }
+        threshold = packedThreshold;
+        thresholdMoved = packedMoved;
     }
     for (int w = 0; w < numWork; ++w)
         numThresholdMoved += thresholdMoved[w];
@@ -221,7 +241,7 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
     if (numThresholdMoved > 0)
     {
         float yT[maxCount], yU[maxCount], tAbove[maxCount], uAbove[maxCount];
-        int tOpen[maxCount], uOpen[maxCount];
+        int tOpen[maxCount], uOpen[maxCount], eitherOpen[maxCount];
         for (int w = 0; w < numWork; ++w)
         {
             yT[w] = threshold[w] * 0.05f;
@@ -231,9 +251,15 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
             const bool near = PowerBand::tenToTheNext (tEstimate, yT[w], yU[w], u[w], uAbove[w]);
             tOpen[w] = thresholdMoved[w] & leftOpen (yT[w], t[w], tAbove[w]);
             uOpen[w] = thresholdMoved[w] & (leftOpen (yU[w], u[w], uAbove[w]) | (near ? 0 : 1));
+            eitherOpen[w] = tOpen[w] | uOpen[w];
         }
-        PowerBand::forEachOpen (tOpen, numWork, [&] (int w) { t[w] = tenToThe (yT[w]); });
-        PowerBand::forEachOpen (uOpen, numWork, [&] (int w) { u[w] = tenToThe (yU[w]); });
+        PowerBand::forEachOpen (eitherOpen, numWork, [&] (int w)
+        {
+            if (tOpen[w] != 0)
+                t[w] = tenToThe (yT[w]);
+            if (uOpen[w] != 0)
+                u[w] = tenToThe (yU[w]);
+        });
     }
     if (numThresholdMoved < numWork)
         for (int w = 0; w < numWork; ++w)
@@ -287,11 +313,18 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
     int numFresh = 0;
     for (int w = 0; w < numWork; ++w)
         numFresh += fresh[w];
-    PowerBand::forEachOpen (fresh, numWork, [&] (int w) { kneeTopDb[w] = toDecibels (kneeTopLevel[w]); });
-    if (numFresh < numWork)
+    if (numFresh == numWork)
+    {
+        for (int w = 0; w < numWork; ++w)
+            kneeTopDb[w] = toDecibels (kneeTopLevel[w]);
+    }
+    else
+    {
+        PowerBand::forEachOpen (fresh, numWork, [&] (int w) { kneeTopDb[w] = toDecibels (kneeTopLevel[w]); });
         for (int w = 0; w < numWork; ++w)
             if (! fresh[w])
                 kneeTopDb[w] = w == 0 ? kneeTop.test : kneeTopDb[w - 1];
+    }
     if (numWork > 0)
         kneeTop = { t[numWork - 1], u[numWork - 1], knee[numWork - 1], kneeTopDb[numWork - 1] };
 
