@@ -84,11 +84,23 @@ inline void powerOfReciprocal (double u, double estimate, float l, float r, floa
     const double rl = (double) r * (double) l - 1.0, lOverTwoToU = ((double) l - estimate) * (double) r;
     around (twoToThe ((double) p * (-u + (rl - lOverTwoToU) * log2OfE)), below, above);
 }
-// The i < count with open[i] (0 or 1) set, in order, into which; gives how many.
+// The i < count with open[i] (0 or 1) set, in order, into which; gives how many. Four at a
+// time, as the loop's own counting costs more than the packing.
 inline int packOpen (const int* open, int count, int* which) noexcept
 {
-    int numOpen = 0;
-    for (int i = 0; i < count; ++i)
+    int numOpen = 0, i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        which[numOpen] = i;
+        numOpen += open[i];
+        which[numOpen] = i + 1;
+        numOpen += open[i + 1];
+        which[numOpen] = i + 2;
+        numOpen += open[i + 2];
+        which[numOpen] = i + 3;
+        numOpen += open[i + 3];
+    }
+    for (; i < count; ++i)
     {
         which[numOpen] = i;
         numOpen += open[i];
