@@ -27,6 +27,15 @@ void powerOfReciprocalBounds (float y, float& below, float& above)
     const double u = (double) y * PowerBand::log2Of10;
     PowerBand::powerOfReciprocal (u, PowerBand::twoToThe (u), std::pow (10.0f, y), reciprocalOfTenToThe (y), 0.6f, below, above);
 }
+// A knee top's gain 10^((2 + T) / 20) for a threshold of T dB, from the estimate of the
+// threshold's own gain 10^(T / 20), as the compressor takes it.
+float kneeTopGain (float thresholdDb) { return std::pow (10.0f, (2.0f + thresholdDb) * 0.05f); }
+void kneeTopGainBounds (float thresholdDb, float& below, float& above)
+{
+    const float y = thresholdDb * 0.05f;
+    if (! PowerBand::tenToTheNext (PowerBand::twoToThe ((double) y * PowerBand::log2Of10), y, (2.0f + thresholdDb) * 0.05f, below, above))
+        above = -below;
+}
 } // namespace
 
 // Each estimate decides only where the library would give the same float: every float in each
@@ -37,6 +46,7 @@ TEST (PowerBand, EstimatesDecideTheLibrarysFloatOverTheirWholeRanges)
         { "10^y", -3.25f, 0.125f, PowerBand::tenToThe, [] (float y) { return std::pow (10.0f, y); } },
         { "e^x", -4.0f, 0.0f, PowerBand::exponential, [] (float x) { return std::exp (x); } },
         { "(1 / 10^y)^0.6", -3.25f, 0.125f, powerOfReciprocalBounds, [] (float y) { return std::pow (reciprocalOfTenToThe (y), 0.6f); } },
+        { "10^((2 + T) / 20) from 10^(T / 20)", -67.0f, 0.5f, kneeTopGainBounds, kneeTopGain },
     };
     for (const auto& estimate : estimates)
     {
