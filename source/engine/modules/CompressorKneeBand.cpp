@@ -179,18 +179,18 @@ void CompressorKneeBand::search (const float* t, const float* u, float* knee, in
     }
 
     // The other steps one by one over all searches, on local copies so the loops vectorise. A
-    // step is open when its product lies between keepTo and takeFrom, which the largest of
-    // min (s - keepTo, takeFrom - s) over the steps tells, or below keepFrom, which the least
-    // product tells.
+    // step that takes has a product at or above takeFrom and is sure; one that keeps is open when
+    // its product lies above keepTo or below keepFrom. The curvatures kept rise from step to
+    // step, each becoming lo, so the largest kept product is t times the last lo (t k rounds
+    // monotonically in k), and the least product of all tells whether any lay below keepFrom.
     const Bounds b = bounds;
-    float tl[maxCount], k[maxCount], lo[maxCount], hi[maxCount], gap[maxCount], smallest[maxCount];
+    float tl[maxCount], k[maxCount], lo[maxCount], hi[maxCount], smallest[maxCount];
     for (int w = 0; w < count; ++w)
     {
         tl[w] = t[w];
         k[w] = shared;
         lo[w] = sharedLo;
         hi[w] = sharedHi;
-        gap[w] = -std::numeric_limits<float>::infinity();
         smallest[w] = std::numeric_limits<float>::infinity();
     }
     for (; step < steps; ++step)
@@ -199,7 +199,6 @@ void CompressorKneeBand::search (const float* t, const float* u, float* knee, in
             const float kw = k[w], s = tl[w] * kw;
             const bool takes = s >= b.takeFrom;
             const float h = takes ? kw : hi[w], l = takes ? lo[w] : kw;
-            gap[w] = std::max (gap[w], std::min (s - b.keepTo, b.takeFrom - s));
             smallest[w] = std::min (smallest[w], s);
             hi[w] = h;
             lo[w] = l;
@@ -208,6 +207,7 @@ void CompressorKneeBand::search (const float* t, const float* u, float* knee, in
     for (int w = 0; w < count; ++w)
     {
         knee[w] = k[w];
-        open[w] |= (gap[w] > 0.0f) | (smallest[w] < b.keepFrom) | ! admits (t[w], u[w]) ? 1 : 0;
+        const bool keptAbove = (lo[w] > lowest) & (tl[w] * lo[w] > b.keepTo);
+        open[w] |= keptAbove | (smallest[w] < b.keepFrom) | ! admits (t[w], u[w]) ? 1 : 0;
     }
 }
