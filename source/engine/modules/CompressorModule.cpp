@@ -165,10 +165,14 @@ void CompressorModule::compressSpan (const EffectSpan& span, CurveAt&& curveAt, 
     for (size_t g = 0; g < numChannels; ++g)
         d[g]->warpedGain = w[g];
 
-    // The warped gain stays within 0..1, where the sine needs no folding.
+    // The warped gain stays within 0..1, where the sine needs no folding. The makeups side by
+    // side first, so the loop over the sine vectorises while the curve sweeps too.
+    float makeup[maxCount];
+    for (int k = 0; k < count; ++k)
+        makeup[k] = curveAt (k).makeupGain;
     for (size_t g = 0; g < numChannels; ++g)
         for (int k = 0; k < count; ++k)
-            span.wet[g][k] = fastSineUnfolded (stage[g][k] * halfPi) * curveAt (k).makeupGain * span.xin[g][k];
+            span.wet[g][k] = fastSineUnfolded (stage[g][k] * halfPi) * makeup[k] * span.xin[g][k];
 }
 
 template <size_t numChannels>
