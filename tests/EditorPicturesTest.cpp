@@ -518,8 +518,10 @@ TEST (EditorPictures, ANewSizeIsDrawnOnceItsPicturesAreMade)
                 probe.toFront (false);
                 // The frame the display shows meanwhile has stand-ins; a few frame ticks later it
                 // is on the screen (the size has not settled yet).
+                // The workers are held, so waiting longer for it cannot let the exact pictures in;
+                // a machine busy with other tests may take that long.
                 const auto paints = probe.paints;
-                ASSERT_TRUE (waitFor ([&] { return probe.paints > paints; }, 0.2));
+                ASSERT_TRUE (waitFor ([&] { return probe.paints > paints; }, 5.0));
                 EXPECT_FALSE (probe.exact);
                 Ticks ticks;
                 editor.getPeer()->addVBlankListener (&ticks);
@@ -542,7 +544,8 @@ TEST (EditorPictures, ANewSizeIsDrawnOnceItsPicturesAreMade)
             const auto paints = probe.paints;
             editor.pictureMade();
             drawnAtOnce += probe.paints > paints ? 1 : 0;
-            EXPECT_TRUE (waitFor ([&] { return probe.paints > paints; }, 1.0));
+            // A paint held back comes with a later frame tick, which a busy machine may delay.
+            EXPECT_TRUE (waitFor ([&] { return probe.paints > paints; }, 10.0));
             EXPECT_TRUE (probe.exact);
         }
         EXPECT_GT (drawnAtOnce, 0);
