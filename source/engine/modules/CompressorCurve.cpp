@@ -12,10 +12,11 @@ constexpr float levelFloor = 1.0e-10f;
 float toDecibels (float x) noexcept { return gainToDecibels (x, levelFloor); }
 float tenToThe (float y) noexcept { return std::pow (10.0f, y); }
 
-bool same (float a, float b) noexcept { return a == b; }
+// 1 where a and b are the same float, else 0: an int, so that several combine without a branch.
+int same (float a, float b) noexcept { return a == b ? 1 : 0; }
 
 // 1 where the band around a power of ten 10^y left its float open (or y is out of range), else 0.
-int leftOpen (float y, float below, float above) noexcept { return PowerBand::tenInRange (y) & (below == above) ? 0 : 1; }
+int leftOpen (float y, float below, float above) noexcept { return (PowerBand::tenInRange (y) & (below == above)) ? 0 : 1; }
 
 constexpr float makeupExponent = 0.6f;
 
@@ -193,11 +194,11 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
     int moved[maxCount], thresholdMovedAt[maxCount], work[maxCount];
     float exponent[maxCount];
     thresholdMovedAt[0] = same (thresholdDb[0], last.thresholdDb) ? 0 : 1;
-    moved[0] = same (ratio[0], last.ratio) & ! thresholdMovedAt[0] & same (rate, last.rate) ? 0 : 1;
+    moved[0] = (same (ratio[0], last.ratio) & ! thresholdMovedAt[0] & same (rate, last.rate)) ? 0 : 1;
     for (int j = 1; j < count; ++j)
     {
         thresholdMovedAt[j] = same (thresholdDb[j], thresholdDb[j - 1]) ? 0 : 1;
-        moved[j] = same (ratio[j], ratio[j - 1]) & ! thresholdMovedAt[j] ? 0 : 1;
+        moved[j] = (same (ratio[j], ratio[j - 1]) & ! thresholdMovedAt[j]) ? 0 : 1;
     }
     for (int j = 0; j < count; ++j)
         exponent[j] = 1.0f / (rate * attackMs[j] * 0.001f);
@@ -276,7 +277,7 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
     int thresholdVaries = 0, ratioVaries = 0;
     for (int w = 1; w < numWork; ++w)
     {
-        thresholdVaries |= same (t[w], t[0]) & same (u[w], u[0]) ? 0 : 1;
+        thresholdVaries |= (same (t[w], t[0]) & same (u[w], u[0])) ? 0 : 1;
         ratioVaries |= same (inverseRatio[w], inverseRatio[0]) ? 0 : 1;
     }
     if (thresholdVaries == 0)
@@ -298,14 +299,14 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
     // one before it is taken from that one.
     float falloff[maxCount], falloffAbove[maxCount], exponentOfFalloff[maxCount], kneeTopLevel[maxCount], kneeTopDb[maxCount];
     int fresh[maxCount], open[maxCount];
-    fresh[0] = same (t[0], kneeTop.t) & same (u[0], kneeTop.u) & same (knee[0], kneeTop.k) ? 0 : 1;
+    fresh[0] = (same (t[0], kneeTop.t) & same (u[0], kneeTop.u) & same (knee[0], kneeTop.k)) ? 0 : 1;
     for (int w = 1; w < numWork; ++w)
-        fresh[w] = same (t[w], t[w - 1]) & same (u[w], u[w - 1]) & same (knee[w], knee[w - 1]) ? 0 : 1;
+        fresh[w] = (same (t[w], t[w - 1]) & same (u[w], u[w - 1]) & same (knee[w], knee[w - 1])) ? 0 : 1;
     for (int w = 0; w < numWork; ++w)
     {
         exponentOfFalloff[w] = -span[w] * knee[w];
         PowerBand::exponential (exponentOfFalloff[w], falloff[w], falloffAbove[w]);
-        open[w] = fresh[w] & (PowerBand::expInRange (exponentOfFalloff[w]) & (falloff[w] == falloffAbove[w]) ? 0 : 1);
+        open[w] = fresh[w] & ((PowerBand::expInRange (exponentOfFalloff[w]) & (falloff[w] == falloffAbove[w])) ? 0 : 1);
     }
     PowerBand::forEachOpen (open, numWork, [&] (int w) { falloff[w] = std::exp (exponentOfFalloff[w]); });
     for (int w = 0; w < numWork; ++w)
@@ -357,7 +358,7 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
     for (int w = 0; w < numWork; ++w)
     {
         PowerBand::powerOfReciprocal (lineU[w], lineEstimate[w], lineScale[w], fullScale[w], makeupExponent, makeup[w], makeupAbove[w]);
-        open[w] = (u[w] <= 1.0f) & (leftOpen (lineY[w], makeup[w], makeupAbove[w]) == 0) ? 0 : 1;
+        open[w] = ((u[w] <= 1.0f) & (leftOpen (lineY[w], makeup[w], makeupAbove[w]) == 0)) ? 0 : 1;
     }
     PowerBand::forEachOpen (open, numWork, [&] (int w) { makeup[w] = std::pow (fullScale[w], makeupExponent); });
     for (int w = 0; w < numWork; ++w)

@@ -208,6 +208,6 @@ void CompressorKneeBand::search (const float* t, const float* u, float* knee, in
     {
         knee[w] = k[w];
         const bool keptAbove = (lo[w] > lowest) & (tl[w] * lo[w] > b.keepTo);
-        open[w] |= keptAbove | (smallest[w] < b.keepFrom) | ! admits (t[w], u[w]) ? 1 : 0;
+        open[w] |= (keptAbove | (smallest[w] < b.keepFrom) | ! admits (t[w], u[w])) ? 1 : 0;
     }
 }
