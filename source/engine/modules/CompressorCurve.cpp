@@ -206,12 +206,9 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
 
     // The searches' inputs, packed one after another where some samples hold (while a knob
     // sweeps, every sample moves and the inputs are taken as they are).
-    int numMoved = 0;
-    for (int j = 0; j < count; ++j)
-        numMoved += moved[j];
-    const bool everyMoved = numMoved == count;
+    const bool everyMoved = PowerBand::numOpen (moved, count) == count;
     const int numWork = everyMoved ? count : PowerBand::packOpen (moved, count, work);
-    int packedMoved[maxCount], numThresholdMoved = 0;
+    int packedMoved[maxCount];
     float packedThreshold[maxCount], inverseRatio[maxCount], t[maxCount], u[maxCount], span[maxCount];
     const float* threshold = thresholdDb;
     const int* thresholdMoved = thresholdMovedAt;
@@ -234,8 +231,7 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
         threshold = packedThreshold;
         thresholdMoved = packedMoved;
     }
-    for (int w = 0; w < numWork; ++w)
-        numThresholdMoved += thresholdMoved[w];
+    const int numThresholdMoved = PowerBand::numOpen (thresholdMoved, numWork);
 
     // The threshold's gains, where it moved; a search whose threshold did not move takes the
     // gains of the one before.
@@ -311,10 +307,7 @@ void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attac
     PowerBand::forEachOpen (open, numWork, [&] (int w) { falloff[w] = std::exp (exponentOfFalloff[w]); });
     for (int w = 0; w < numWork; ++w)
         kneeTopLevel[w] = (1.0f - falloff[w]) / knee[w] + t[w];
-    int numFresh = 0;
-    for (int w = 0; w < numWork; ++w)
-        numFresh += fresh[w];
-    if (numFresh == numWork)
+    if (PowerBand::numOpen (fresh, numWork) == numWork)
     {
         for (int w = 0; w < numWork; ++w)
             kneeTopDb[w] = toDecibels (kneeTopLevel[w]);

@@ -84,6 +84,16 @@ inline void powerOfReciprocal (double u, double estimate, float l, float r, floa
     const double rl = (double) r * (double) l - 1.0, lOverTwoToU = ((double) l - estimate) * (double) r;
     around (twoToThe ((double) p * (-u + (rl - lOverTwoToU) * log2OfE)), below, above);
 }
+
+// How many of open[i] (0 or 1), i < count, are set.
+inline int numOpen (const int* open, int count) noexcept
+{
+    int n = 0;
+    for (int i = 0; i < count; ++i)
+        n += open[i];
+    return n;
+}
+
 // The i < count with open[i] (0 or 1) set, in order, into which; gives how many. Four at a
 // time, as the loop's own counting costs more than the packing.
 inline int packOpen (const int* open, int count, int* which) noexcept
