@@ -11,3 +11,10 @@ target_include_directories (Trellion SYSTEM PUBLIC "${TRELLION_WINDOWS_DEPS}/inc
 target_link_directories (Trellion PUBLIC "${TRELLION_WINDOWS_DEPS}/lib")
 target_link_libraries (Trellion PUBLIC png16 jpeg z)
 target_link_options (Trellion PUBLIC -static -static-libgcc -static-libstdc++)
+
+# GCC for Win64 cannot align the stack beyond 16 bytes, yet may keep 32-byte vectors of the code
+# built for wide registers there with aligned moves, which fault. The assembler writes those
+# moves as unaligned ones, which cost the same on aligned data. The link step assembles the
+# link-time optimised code, so it is told as well.
+target_compile_options (Trellion PUBLIC -Wa,-muse-unaligned-vector-move)
+target_link_options (Trellion PUBLIC -Wa,-muse-unaligned-vector-move)

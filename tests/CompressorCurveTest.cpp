@@ -51,8 +51,9 @@ float along (float from, float to, int i, int n) { return from + (to - from) * (
 } // namespace
 
 // Every sample of long sweeps of each knob, alone and together, derived a stretch at a time as
-// the compressor does (stretches of 64, of one, and of uneven lengths), against the curve worked
-// out from scratch for each sample.
+// the compressor does (stretches of 64, of one, and of uneven lengths), in the widest registers
+// the processor has and in the plain build's, against the curve worked out from scratch for
+// each sample.
 TEST (CompressorCurve, DerivedCurvesMatchTheCurveFromScratchOverDenseSweeps)
 {
     std::vector<Sweep> sweeps {
@@ -92,24 +93,26 @@ TEST (CompressorCurve, DerivedCurvesMatchTheCurveFromScratchOverDenseSweeps)
                 expected[(size_t) i] = fromScratch (attack, ratio, threshold, rate);
             }
             for (const auto& stretches : stretchings)
-            {
-                SCOPED_TRACE (sweep.name + ", first stretch " + std::to_string (stretches[0]) + ", rate " + std::to_string (rate));
-                CompressorCurveDeriver deriver;
-                int mismatches = 0;
-                float attack[64], ratio[64], threshold[64];
-                for (int first = 0, s = 0; first < n; first += stretches[(size_t) s++ % stretches.size()])
+                for (auto lanes : { CompressorCurveDeriver::Lanes::widest, CompressorCurveDeriver::Lanes::plain })
                 {
-                    const int count = std::min (stretches[(size_t) s % stretches.size()], n - first);
-                    for (int j = 0; j < count; ++j)
-                        sweep.at (first + j, n, attack[j], ratio[j], threshold[j]);
-                    CompressorCurve curves[64];
-                    deriver.derive (curves, attack, ratio, threshold, count, rate);
-                    for (int j = 0; j < count; ++j)
-                        if (! identical (curves[j], expected[(size_t) (first + j)]) && mismatches++ < 3)
-                            ADD_FAILURE() << "sample " << first + j << " differs";
-                    EXPECT_TRUE (identical (deriver.current(), curves[count - 1]));
+                    SCOPED_TRACE (sweep.name + ", first stretch " + std::to_string (stretches[0]) + ", rate " + std::to_string (rate)
+                                  + (lanes == CompressorCurveDeriver::Lanes::plain ? ", plain lanes" : ", widest lanes"));
+                    CompressorCurveDeriver deriver;
+                    int mismatches = 0;
+                    float attack[64], ratio[64], threshold[64];
+                    for (int first = 0, s = 0; first < n; first += stretches[(size_t) s++ % stretches.size()])
+                    {
+                        const int count = std::min (stretches[(size_t) s % stretches.size()], n - first);
+                        for (int j = 0; j < count; ++j)
+                            sweep.at (first + j, n, attack[j], ratio[j], threshold[j]);
+                        CompressorCurve curves[64];
+                        deriver.derive (curves, attack, ratio, threshold, count, rate, lanes);
+                        for (int j = 0; j < count; ++j)
+                            if (! identical (curves[j], expected[(size_t) (first + j)]) && mismatches++ < 3)
+                                ADD_FAILURE() << "sample " << first + j << " differs";
+                        EXPECT_TRUE (identical (deriver.current(), curves[count - 1]));
+                    }
+                    EXPECT_EQ (mismatches, 0);
                 }
-                EXPECT_EQ (mismatches, 0);
-            }
         }
 }

@@ -177,7 +177,23 @@ float CompressorCurveDeriver::searchStepByStep (float t, float u, float span, fl
 }
 
 void CompressorCurveDeriver::derive (CompressorCurve* curves, const float* attackMs, const float* ratio,
-                                     const float* thresholdDb, int count, float rate) noexcept
+                                     const float* thresholdDb, int count, float rate, Lanes lanes) noexcept
+{
+    // Nearly all of this is loops over the samples, which take half the steps in wide lanes.
+    if (lanes == Lanes::widest && wideRegisters())
+        deriveInWideLanes (curves, attackMs, ratio, thresholdDb, count, rate);
+    else
+        deriveInLanes (curves, attackMs, ratio, thresholdDb, count, rate);
+}
+
+void CompressorCurveDeriver::deriveInWideLanes (CompressorCurve* curves, const float* attackMs, const float* ratio,
+                                                const float* thresholdDb, int count, float rate) noexcept
+{
+    deriveInLanes (curves, attackMs, ratio, thresholdDb, count, rate);
+}
+
+void CompressorCurveDeriver::deriveInLanes (CompressorCurve* curves, const float* attackMs, const float* ratio,
+                                            const float* thresholdDb, int count, float rate) noexcept
 {
     count = std::min (count, maxCount);
     if (count <= 0)

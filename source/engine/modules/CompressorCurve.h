@@ -3,6 +3,7 @@
 #include <array>
 #include <limits>
 #include "CompressorKneeBand.h"
+#include "WideRegisters.h"
 
 // The compressor's static curve and the constants its knobs set: a 2 dB exponential soft knee
 // joined smoothly to the ratio line, and the makeup of 60 % of the full-scale reduction.
@@ -33,10 +34,14 @@ struct CompressorCurve
 class CompressorCurveDeriver
 {
 public:
+    // The registers derive runs its loops in: the widest the processor has, or the plain build's
+    // (both give the same floats; tests check that).
+    enum class Lanes { widest, plain };
+
     // curves[j] for attackMs[j], ratio[j] and thresholdDb[j], j < count (at most maxCount); a
     // sample rate of 0 or below leaves the last curve in place.
     void derive (CompressorCurve* curves, const float* attackMs, const float* ratio, const float* thresholdDb,
-                 int count, float sampleRate) noexcept;
+                 int count, float sampleRate, Lanes lanes = Lanes::widest) noexcept;
 
     // The curve of the last inputs given.
     const CompressorCurve& current() const noexcept { return lastCurve; }
@@ -50,6 +55,12 @@ private:
         float attackMs = nan, ratio = nan, thresholdDb = nan, rate = nan;
     };
     static constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+
+    // derive's work, compiled twice: for the plain build and for wide registers.
+    void deriveInLanes (CompressorCurve* curves, const float* attackMs, const float* ratio, const float* thresholdDb,
+                        int count, float sampleRate) noexcept;
+    TRELLION_WIDE_REGISTERS void deriveInWideLanes (CompressorCurve* curves, const float* attackMs, const float* ratio,
+                                                    const float* thresholdDb, int count, float sampleRate) noexcept;
 
     // The knee curvatures of count searches for threshold gains t, knee top gains u = t + span
     // and inverse ratios, each step's test kept for the next search.
