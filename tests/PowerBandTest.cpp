@@ -15,7 +15,7 @@ float floatOf (std::uint32_t b) { float x; std::memcpy (&x, &b, sizeof (x)); ret
 struct Estimate
 {
     std::string name;
-    float lowest, highest; // the range the estimate is proven for, from lowest (< 0) to highest (>= 0)
+    float lowest, highest; // the range the estimate is proven for, from lowest (<= 0) to highest (>= 0)
     std::function<void (float x, float& below, float& above)> bounds;
     std::function<float (float x)> library;
 };
@@ -36,6 +36,17 @@ void kneeTopGainBounds (float thresholdDb, float& below, float& above)
     if (! PowerBand::tenToTheNext (PowerBand::twoToThe ((double) y * PowerBand::log2Of10), y, (2.0f + thresholdDb) * 0.05f, below, above))
         above = -below;
 }
+// powf (x, y) for a fixed y, as the compressor's detector takes it; where the estimate is out of
+// its range it decides nothing.
+Estimate powerOf (float y, float highest)
+{
+    return { "x^" + std::to_string (y), -0.0f, highest, [y] (float x, float& below, float& above)
+             {
+                 if (! PowerBand::power (x, y, below, above))
+                     above = -below;
+             },
+             [y] (float x) { return std::pow (x, y); } };
+}
 } // namespace
 
 // Each estimate decides only where the library would give the same float: every float in each
@@ -47,6 +58,10 @@ TEST (PowerBand, EstimatesDecideTheLibrarysFloatOverTheirWholeRanges)
         { "e^x", -4.0f, 0.0f, PowerBand::exponential, [] (float x) { return std::exp (x); } },
         { "(1 / 10^y)^0.6", -3.25f, 0.125f, powerOfReciprocalBounds, [] (float y) { return std::pow (reciprocalOfTenToThe (y), 0.6f); } },
         { "10^((2 + T) / 20) from 10^(T / 20)", -67.0f, 0.5f, kneeTopGainBounds, kneeTopGain },
+        // The detector's rise rate, 2 dB down and below, at 44.1, 48 and 96 kHz.
+        powerOf (-1.0f / (44100.0f * 0.0025f), 0.794f),
+        powerOf (-1.0f / (48000.0f * 0.0025f), 0.794f),
+        powerOf (-1.0f / (96000.0f * 0.0025f), 0.794f),
     };
     for (const auto& estimate : estimates)
     {

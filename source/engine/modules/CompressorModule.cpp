@@ -1,5 +1,6 @@
 #include "CompressorModule.h"
 #include "FastSine.h"
+#include "PowerBand.h"
 
 namespace
 {
@@ -85,14 +86,31 @@ float CompressorModule::riseRate (float s) const noexcept
     return s < twoDecibelsDown ? std::pow (s, -detectorRate) - 1.0f : minimumRise;
 }
 
-float CompressorModule::stepStatic (float p, float s) const noexcept
+void CompressorModule::riseRates (const float* s, float* rise, int count) const noexcept
+{
+    const float exponent = -detectorRate, fallback = minimumRise;
+    int open[EffectSpan::maxSamples];
+    for (int k = 0; k < count; ++k)
+    {
+        float below, above;
+        const bool inRange = PowerBand::power (s[k], exponent, below, above);
+        const bool falls = s[k] < twoDecibelsDown;
+        rise[k] = falls ? below - 1.0f : fallback;
+        open[k] = (falls & ! (inRange & (below == above))) ? 1 : 0;
+    }
+    PowerBand::forEachOpen (open, count, [&] (int k) { rise[k] = riseRate (s[k]); });
+}
+
+float CompressorModule::stepStatic (float p, float s, float rise) noexcept
 {
     // Reduction is taken at once.
     if (s > p)
-        p += (s - p) * riseRate (s);
+        p += (s - p) * rise;
     else
         p = s;
-    return finiteOr (std::min (p, 1.0f), 1.0f);
+    // At most 1, and 1 in place of anything not finite: min (p, 1) taken as finite or 1, in
+    // two comparisons side by side, as this step is the chain every sample waits on.
+    return (p >= -std::numeric_limits<float>::max()) & (p <= 1.0f) ? p : 1.0f;
 }
 
 float CompressorModule::stepWarped (Detector& d, float w, float target, float attackExponent, float step) noexcept
@@ -142,13 +160,19 @@ void CompressorModule::compressSpan (const EffectSpan& span, CurveAt&& curveAt, 
     for (size_t g = 0; g < numChannels; ++g)
         for (int k = 0; k < count; ++k)
             s[g][k] = curveAt (k).staticGain (std::abs (span.xin[g][k]));
+    // The first stage's rise rates, for every sample whether it rises or not: the band decides
+    // nearly all of the powers side by side, and the library the few it leaves open.
+    float rise[numChannels][maxCount];
+    for (size_t g = 0; g < numChannels; ++g)
+        riseRates (s[g], rise[g], count);
+
     // The recurrences take the channels side by side, so their latencies overlap.
     float p[numChannels];
     for (size_t g = 0; g < numChannels; ++g)
         p[g] = d[g]->staticGainSmoothed;
     for (int k = 0; k < count; ++k)
         for (size_t g = 0; g < numChannels; ++g)
-            stage[g][k] = p[g] = stepStatic (p[g], s[g][k]);
+            stage[g][k] = p[g] = stepStatic (p[g], s[g][k], rise[g][k]);
     for (size_t g = 0; g < numChannels; ++g)
         d[g]->staticGainSmoothed = p[g];
 
@@ -204,7 +228,7 @@ void CompressorModule::compressSweptSpan (const EffectSpan& span, const Knob& at
         configureRelease (release.value);
         std::fill (releaseSteps, releaseSteps + count, releaseStep);
     }
-    compressSpan<numChannels> (span, [&curves] (int k) -> const CompressorCurve& { return curves[(size_t) k]; },
+    compressSpanInWidestLanes<numChannels> (span, [&curves] (int k) -> const CompressorCurve& { return curves[(size_t) k]; },
                                [&releaseSteps] (int k) { return releaseSteps[k]; });
 }
 
@@ -240,9 +264,9 @@ void CompressorModule::process (const ModuleRun& run) noexcept
             const auto curveAt = [&still] (int) -> const CompressorCurve& { return still; };
             const auto stepAt = [step] (int) { return step; };
             if (span.numChannels == 2)
-                compressSpan<2> (span, curveAt, stepAt);
+                compressSpanInWidestLanes<2> (span, curveAt, stepAt);
             else
-                compressSpan<1> (span, curveAt, stepAt);
+                compressSpanInWidestLanes<1> (span, curveAt, stepAt);
         });
         return;
     }

@@ -61,6 +61,21 @@ private:
     // releaseStepAt (k) give sample k's curve and release step, which stand still or sweep.
     template <size_t numChannels, typename CurveAt, typename ReleaseStepAt>
     void compressSpan (const EffectSpan& span, CurveAt&& curveAt, ReleaseStepAt&& releaseStepAt) noexcept;
+    // compressSpan in the widest registers the processor has, and in wide ones.
+    template <size_t numChannels, typename CurveAt, typename ReleaseStepAt>
+    void compressSpanInWidestLanes (const EffectSpan& span, CurveAt&& curveAt, ReleaseStepAt&& releaseStepAt) noexcept
+    {
+        if (wideRegisters())
+            compressSpanInWideLanes<numChannels> (span, curveAt, releaseStepAt);
+        else
+            compressSpan<numChannels> (span, curveAt, releaseStepAt);
+    }
+    template <size_t numChannels, typename CurveAt, typename ReleaseStepAt>
+    TRELLION_WIDE_REGISTERS void compressSpanInWideLanes (const EffectSpan& span, CurveAt&& curveAt,
+                                                          ReleaseStepAt&& releaseStepAt) noexcept
+    {
+        compressSpan<numChannels> (span, curveAt, releaseStepAt);
+    }
     // The same over a span whose own knobs sweep: the curves and release steps of its samples
     // first, then the detector.
     template <size_t numChannels>
@@ -68,8 +83,11 @@ private:
                             const Knob& release) noexcept;
     // The first stage's rate toward a static gain s above its smoothed value.
     float riseRate (float s) const noexcept;
-    // One step of the first stage from p toward the static gain s.
-    float stepStatic (float p, float s) const noexcept;
+    // riseRate (s[k]) for k < count (at most a span), side by side: the band decides nearly all
+    // of the powers, the library the few it leaves open.
+    void riseRates (const float* s, float* rise, int count) const noexcept;
+    // One step of the first stage from p toward the static gain s, at s's rise rate.
+    static float stepStatic (float p, float s, float rise) noexcept;
     // One step of the second stage from w toward target with the curve's attack and the release
     // step; gives the new warped gain.
     float stepWarped (Detector& d, float w, float target, float attackExponent, float step) noexcept;

@@ -42,10 +42,9 @@ inline double twoToThe (double u) noexcept
     return p * scale;
 }
 
-// The floats the values 2^-28 below and above an estimate round to.
-inline void around (double estimate, float& below, float& above) noexcept
+// The floats the values 2^-28 (or the band given) below and above an estimate round to.
+inline void around (double estimate, float& below, float& above, double band = 0x1p-28) noexcept
 {
-    constexpr double band = 0x1p-28;
     below = (float) (estimate - estimate * band);
     above = (float) (estimate + estimate * band);
 }
@@ -83,6 +82,37 @@ inline void powerOfReciprocal (double u, double estimate, float l, float r, floa
 {
     const double rl = (double) r * (double) l - 1.0, lOverTwoToU = ((double) l - estimate) * (double) r;
     around (twoToThe ((double) p * (-u + (rl - lOverTwoToU) * log2OfE)), below, above);
+}
+
+// log2 x for a positive normal float x, within 7e-13: x = m 2^e with m in [sqrt (1/2), sqrt (2)),
+// and log2 m = 2 atanh (z) log2 e for z = (m - 1) / (m + 1), |z| < 0.1716, from the series
+// of atanh up to z^13 (the rest is below 4.5e-13).
+inline double logTwoOf (float x) noexcept
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &x, sizeof (bits));
+    // The exponent counted from the float just below sqrt (1/2), so that m falls in the range.
+    const std::uint32_t fromHalfRoot = bits - 0x3f3504f3u;
+    const auto e = (std::int32_t) fromHalfRoot >> 23;
+    const std::uint32_t mantissaBits = bits - (fromHalfRoot & 0xff800000u);
+    float m;
+    std::memcpy (&m, &mantissaBits, sizeof (m));
+    const double z = ((double) m - 1.0) / ((double) m + 1.0), z2 = z * z, z4 = z2 * z2;
+    const double low = (1.0 + z2 * (1.0 / 3.0)) + z4 * (1.0 / 5.0 + z2 * (1.0 / 7.0));
+    const double high = (1.0 / 9.0 + z2 * (1.0 / 11.0)) + z4 * (1.0 / 13.0);
+    return (double) e + (2.0 * log2OfE) * z * (low + (z4 * z4) * high);
+}
+
+// powf (x, y) from just below and from just above, for a positive normal float x and
+// |y log2 x| <= 11 (anything else gives false, and below and above then mean nothing). Up to
+// |y log2 x| <= 1, powf's own error stays below 2.5e-10 and the band narrows to 2^-31 each way,
+// which leaves eight times fewer floats to the library.
+inline bool power (float x, float y, float& below, float& above) noexcept
+{
+    const double u = (double) y * logTwoOf (x);
+    const bool small = (u >= -1.0) & (u <= 1.0);
+    around (twoToThe (u), below, above, small ? 0x1p-31 : 0x1p-28);
+    return (x >= 0x1p-126f) & (x <= 0x1.fffffep127f) & (u >= -11.0) & (u <= 11.0);
 }
 
 // How many of open[i] (0 or 1), i < count, are set.
