@@ -129,6 +129,13 @@ std::vector<Case> checkedCases()
                       { 50, Event::parameter, "sidechainShape", 2.0f } };
     }
 
+    // The compressor held and swept: its curve, its powers and its detector have a road for
+    // processors with wide registers and one for those without, which must sound the same.
+    add (engineCase ("compressor", { { "compressorMix", 100.0f }, { "compressorThreshold", -30.0f }, { "compressorRatio", 6.0f } }));
+    add (engineCase ("compressor-swept", { { "compressorMix", 70.0f }, { "compressorThreshold", -40.0f },
+                                           { "compressorThresholdRange", -6.0f }, { "compressorRatioRange", 12.0f },
+                                           { "compressorAttackRange", 20.0f }, { "compressorReleaseRange", 400.0f } }));
+
     // Together, with the globals and transport moving.
     const std::vector<std::pair<juce::String, float>> together {
         { "gateThreshold", -35.0f }, { "gateMix", 100.0f }, { "sidechainMix", 60.0f }, { "sidechainShape", 4.0f },

@@ -101,16 +101,17 @@ void CompressorModule::riseRates (const float* s, float* rise, int count) const 
     PowerBand::forEachOpen (open, count, [&] (int k) { rise[k] = riseRate (s[k]); });
 }
 
-float CompressorModule::stepStatic (float p, float s, float rise) noexcept
+template <typename RiseOf>
+float CompressorModule::stepStatic (float p, float s, RiseOf&& riseOf) noexcept
 {
     // Reduction is taken at once.
     if (s > p)
-        p += (s - p) * rise;
+        p += (s - p) * riseOf();
     else
         p = s;
     // At most 1, and 1 in place of anything not finite: min (p, 1) taken as finite or 1, in
     // two comparisons side by side, as this step is the chain every sample waits on.
-    return (p >= -std::numeric_limits<float>::max()) & (p <= 1.0f) ? p : 1.0f;
+    return ((p >= -std::numeric_limits<float>::max()) & (p <= 1.0f)) ? p : 1.0f;
 }
 
 float CompressorModule::stepWarped (Detector& d, float w, float target, float attackExponent, float step) noexcept
@@ -145,7 +146,7 @@ float CompressorModule::stepWarped (Detector& d, float w, float target, float at
     return w + (target - w) * f;
 }
 
-template <size_t numChannels, typename CurveAt, typename ReleaseStepAt>
+template <size_t numChannels, bool inWideLanes, typename CurveAt, typename ReleaseStepAt>
 void CompressorModule::compressSpan (const EffectSpan& span, CurveAt&& curveAt, ReleaseStepAt&& releaseStepAt) noexcept
 {
     // Channels above 1 share the second detector; a span here never holds two of them.
@@ -160,11 +161,12 @@ void CompressorModule::compressSpan (const EffectSpan& span, CurveAt&& curveAt, 
     for (size_t g = 0; g < numChannels; ++g)
         for (int k = 0; k < count; ++k)
             s[g][k] = curveAt (k).staticGain (std::abs (span.xin[g][k]));
-    // The first stage's rise rates, for every sample whether it rises or not: the band decides
-    // nearly all of the powers side by side, and the library the few it leaves open.
+    // In wide lanes, the first stage's rise rates for every sample, whether it rises or not: the
+    // band decides nearly all of the powers side by side, and the library the few it leaves open.
     float rise[numChannels][maxCount];
-    for (size_t g = 0; g < numChannels; ++g)
-        riseRates (s[g], rise[g], count);
+    if constexpr (inWideLanes)
+        for (size_t g = 0; g < numChannels; ++g)
+            riseRates (s[g], rise[g], count);
 
     // The recurrences take the channels side by side, so their latencies overlap.
     float p[numChannels];
@@ -172,7 +174,13 @@ void CompressorModule::compressSpan (const EffectSpan& span, CurveAt&& curveAt, 
         p[g] = d[g]->staticGainSmoothed;
     for (int k = 0; k < count; ++k)
         for (size_t g = 0; g < numChannels; ++g)
-            stage[g][k] = p[g] = stepStatic (p[g], s[g][k], rise[g][k]);
+            stage[g][k] = p[g] = stepStatic (p[g], s[g][k], [&, g, k]
+            {
+                if constexpr (inWideLanes)
+                    return rise[g][k];
+                else
+                    return riseRate (s[g][k]);
+            });
     for (size_t g = 0; g < numChannels; ++g)
         d[g]->staticGainSmoothed = p[g];
 

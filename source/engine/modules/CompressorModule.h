@@ -59,7 +59,10 @@ private:
     // The detector over a span, in stages: only the two smoothing recurrences go sample by
     // sample, the static curve, the asin and the sine run in loops of their own. curveAt (k) and
     // releaseStepAt (k) give sample k's curve and release step, which stand still or sweep.
-    template <size_t numChannels, typename CurveAt, typename ReleaseStepAt>
+    // In wide lanes the first stage's rise rates are worked out side by side for every sample;
+    // in the plain build's two lanes that costs more than the library's powers for the samples
+    // that rise, one at a time.
+    template <size_t numChannels, bool inWideLanes, typename CurveAt, typename ReleaseStepAt>
     void compressSpan (const EffectSpan& span, CurveAt&& curveAt, ReleaseStepAt&& releaseStepAt) noexcept;
     // compressSpan in the widest registers the processor has, and in wide ones.
     template <size_t numChannels, typename CurveAt, typename ReleaseStepAt>
@@ -68,13 +71,13 @@ private:
         if (wideRegisters())
             compressSpanInWideLanes<numChannels> (span, curveAt, releaseStepAt);
         else
-            compressSpan<numChannels> (span, curveAt, releaseStepAt);
+            compressSpan<numChannels, false> (span, curveAt, releaseStepAt);
     }
     template <size_t numChannels, typename CurveAt, typename ReleaseStepAt>
     TRELLION_WIDE_REGISTERS void compressSpanInWideLanes (const EffectSpan& span, CurveAt&& curveAt,
                                                           ReleaseStepAt&& releaseStepAt) noexcept
     {
-        compressSpan<numChannels> (span, curveAt, releaseStepAt);
+        compressSpan<numChannels, true> (span, curveAt, releaseStepAt);
     }
     // The same over a span whose own knobs sweep: the curves and release steps of its samples
     // first, then the detector.
@@ -86,8 +89,9 @@ private:
     // riseRate (s[k]) for k < count (at most a span), side by side: the band decides nearly all
     // of the powers, the library the few it leaves open.
     void riseRates (const float* s, float* rise, int count) const noexcept;
-    // One step of the first stage from p toward the static gain s, at s's rise rate.
-    static float stepStatic (float p, float s, float rise) noexcept;
+    // One step of the first stage from p toward the static gain s, at s's rise rate riseOf ().
+    template <typename RiseOf>
+    static float stepStatic (float p, float s, RiseOf&& riseOf) noexcept;
     // One step of the second stage from w toward target with the curve's attack and the release
     // step; gives the new warped gain.
     float stepWarped (Detector& d, float w, float target, float attackExponent, float step) noexcept;

@@ -5,6 +5,8 @@
 // TRELLION_WIDE_REGISTERS is compiled for them, with everything it calls inlined into it, and
 // must be called only where wideRegisters() holds. It gives the same floats as the plain build:
 // the operations are the same IEEE ones in wider lanes, and the build fuses no multiply-add.
+#include <cstdlib>
+
 #if (defined (__GNUC__) || defined (__clang__)) && (defined (__x86_64__) || defined (__i386__))
     #define TRELLION_WIDE_REGISTERS __attribute__ ((target ("avx2"), flatten))
 
@@ -12,6 +14,9 @@ namespace WideRegistersDetail
 {
 inline bool detect() noexcept
 {
+    // The tests set TRELLION_PLAIN_LANES to run the plain build's code on any processor.
+    if (const char* plain = std::getenv ("TRELLION_PLAIN_LANES"); plain != nullptr && *plain != '\0')
+        return false;
     __builtin_cpu_init();
     return __builtin_cpu_supports ("avx2") != 0;
 }
