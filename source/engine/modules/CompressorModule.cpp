@@ -237,7 +237,7 @@ void CompressorModule::compressSweptSpan (const EffectSpan& span, const Knob& at
         std::fill (releaseSteps, releaseSteps + count, releaseStep);
     }
     compressSpanInWidestLanes<numChannels> (span, [&curves] (int k) -> const CompressorCurve& { return curves[(size_t) k]; },
-                               [&releaseSteps] (int k) { return releaseSteps[k]; });
+                                            [&releaseSteps] (int k) { return releaseSteps[k]; });
 }
 
 void CompressorModule::process (const ModuleRun& run) noexcept

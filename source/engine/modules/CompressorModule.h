@@ -64,7 +64,7 @@ private:
     // that rise, one at a time.
     template <size_t numChannels, bool inWideLanes, typename CurveAt, typename ReleaseStepAt>
     void compressSpan (const EffectSpan& span, CurveAt&& curveAt, ReleaseStepAt&& releaseStepAt) noexcept;
-    // compressSpan in the widest registers the processor has, and in wide ones.
+    // compressSpan in wide registers where the processor has them, else as the plain build runs it.
     template <size_t numChannels, typename CurveAt, typename ReleaseStepAt>
     void compressSpanInWidestLanes (const EffectSpan& span, CurveAt&& curveAt, ReleaseStepAt&& releaseStepAt) noexcept
     {

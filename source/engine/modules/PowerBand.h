@@ -106,7 +106,9 @@ inline double logTwoOf (float x) noexcept
 // powf (x, y) from just below and from just above, for a positive normal float x and
 // |y log2 x| <= 11 (anything else gives false, and below and above then mean nothing). Up to
 // |y log2 x| <= 1, powf's own error stays below 2.5e-10 and the band narrows to 2^-31 each way,
-// which leaves eight times fewer floats to the library.
+// which leaves eight times fewer floats to the library. For the compressor's rise rates (every
+// float from 0 to 2 dB down, at the exponents of 22.05 to 192 kHz) it was checked against both
+// variants of the library; the tests check every 97th at 44.1, 48 and 96 kHz.
 inline bool power (float x, float y, float& below, float& above) noexcept
 {
     const double u = (double) y * logTwoOf (x);
