@@ -311,7 +311,8 @@ void CompressorCurveDeriver::deriveInLanes (CompressorCurve* curves, const float
     // one before it is taken from that one.
     float falloff[maxCount], falloffAbove[maxCount], exponentOfFalloff[maxCount], kneeTopLevel[maxCount], kneeTopDb[maxCount];
     int fresh[maxCount], open[maxCount];
-    fresh[0] = (same (t[0], kneeTop.t) & same (u[0], kneeTop.u) & same (knee[0], kneeTop.k)) ? 0 : 1;
+    if (numWork > 0)
+        fresh[0] = (same (t[0], kneeTop.t) & same (u[0], kneeTop.u) & same (knee[0], kneeTop.k)) ? 0 : 1;
     for (int w = 1; w < numWork; ++w)
         fresh[w] = (same (t[w], t[w - 1]) & same (u[w], u[w - 1]) & same (knee[w], knee[w - 1])) ? 0 : 1;
     for (int w = 0; w < numWork; ++w)

@@ -51,7 +51,7 @@ private:
     struct Detector
     {
         float staticGainSmoothed = 1.0f, warpedGain = 1.0f, attackPeakDb = -1.0f, attackPeakRatio = 0.0f;
-        Memo target, gain, attackStep;
+        Memo attackStep;
         float attackStepExponent = 0.0f; // the attack exponent attackStep was worked out for
     };
 

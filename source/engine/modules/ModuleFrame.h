@@ -296,12 +296,6 @@ public:
     void store (int slot, float value) noexcept { stored[(size_t) slot].store (value, std::memory_order_relaxed); }
     float load (int slot) const noexcept { return stored[(size_t) slot].load (std::memory_order_relaxed); }
 
-    // The modulated value of the knob whose base value sits in slot (its twin in slot + 1).
-    float modulated (int slot, float progress, float deadBand = 0.001f) const noexcept
-    {
-        return getModulatedValue (load (slot), load (slot + 1), progress, deadBand);
-    }
-
     float progress (const SlicePosition& pos) const noexcept { return getFollowProgress (getFollowMode(), pos); }
 
     // The knob whose base value sits in slot (its twin in slot + 1), read once.
