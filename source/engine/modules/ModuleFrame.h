@@ -359,65 +359,47 @@ public:
     template <MixLaw law, typename Kernel, typename Shape = UnchangedProgress>
     void processRun (const ModuleRun& run, bool ownKnobsSweep, Kernel&& kernel, Shape&& shape = {})
     {
-        const int mode = getFollowMode();
-        if (mode == followInactive || run.numSamples <= 0 || run.numChannels <= 0)
+        RunLevels levels;
+        if (! readRunLevels (run, ownKnobsSweep, levels))
             return;
-
-        const Knob in = knob (inputSlotIndex), mix = knob (mixSlotIndex), out = knob (outputSlotIndex);
-        if (! (in.sweeps || mix.sweeps || out.sweeps || ownKnobsSweep))
+        if (! levels.sweeps)
         {
-            const float inGain = inputGain (in.value), outGain = outputGain (out.value);
-            if (std::abs (mix.value) < 0.001f)
+            if (levels.mixOff())
             {
-                applyMixOffToRun<law> (run, inGain, outGain);
+                applyMixOffToRun<law> (run, levels.inGain, levels.outGain);
                 return;
             }
-            const float m = mix.value / 100.0f;
+            const float m = levels.mix.value / 100.0f;
             for (int i = 0; i < run.numSamples; ++i)
                 for (int c = 0; c < run.numChannels; ++c)
                 {
                     float& x = run.channels[c][i];
-                    const float xin = x * inGain;
-                    x = mixLaw<law> (x, xin, kernel (xin, run.firstChannel + c, i, 0.0f), m, outGain);
+                    const float xin = x * levels.inGain;
+                    x = mixLaw<law> (x, xin, kernel (xin, run.firstChannel + c, i, 0.0f), m, levels.outGain);
                 }
             return;
         }
 
-        // Progress and mix are worked out a chunk of samples at a time, in plain loops the
-        // compiler can vectorise; the gains only while their knobs sweep.
-        const RunProgress progress (mode, run.start);
-        const float fixedInGain = inputGain (in.value), fixedOutGain = outputGain (out.value);
-        constexpr int chunkSize = 64;
-        float ps[chunkSize], ms[chunkSize];
-        for (int first = 0; first < run.numSamples; first += chunkSize)
+        const RunProgress progress (levels.mode, run.start);
+        ChunkLevels chunk;
+        for (int first = 0; first < run.numSamples; first += ChunkLevels::size)
         {
-            const int count = std::min (chunkSize, run.numSamples - first);
-            progress.fill (ps, first, count);
-            if constexpr (! std::is_same_v<std::decay_t<Shape>, UnchangedProgress>)
-                for (int k = 0; k < count; ++k)
-                    ps[k] = shape (ps[k]);
-            mix.fill (ms, ps, count);
-
+            const int count = std::min (ChunkLevels::size, run.numSamples - first);
+            fillChunkLevels (chunk, levels, progress, first, count, shape);
             for (int k = 0; k < count; ++k)
             {
-                const int i = first + k;
-                const float p = ps[k];
-                const float inGain = in.sweeps ? inputGain (in.at (p)) : fixedInGain;
-                const float m = ms[k];
-                const float outGain = out.sweeps ? outputGain (out.at (p)) : fixedOutGain;
-                if (std::abs (m) < 0.001f)
+                if (! chunk.mixOn (k))
                 {
-                    if constexpr (! mixOffKeepsInput<law>())
-                        for (int c = 0; c < run.numChannels; ++c)
-                            run.channels[c][i] = outGain * (run.channels[c][i] * inGain);
+                    applyMixOff<law> (run, chunk, first, k, k + 1);
                     continue;
                 }
-                const float mf = m / 100.0f;
+                const int i = first + k;
+                const float mf = chunk.mix[k] / 100.0f;
                 for (int c = 0; c < run.numChannels; ++c)
                 {
                     float& x = run.channels[c][i];
-                    const float xin = x * inGain;
-                    x = mixLaw<law> (x, xin, kernel (xin, run.firstChannel + c, i, p), mf, outGain);
+                    const float xin = x * chunk.inGain[k];
+                    x = mixLaw<law> (x, xin, kernel (xin, run.firstChannel + c, i, chunk.progress[k]), mf, chunk.outGain[k]);
                 }
             }
         }
