@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <cstring>
 #include "AllocationCounter.h"
+#include "engine/modules/WideRegisters.h"
 
 #if JUCE_LINUX
  #include <X11/Xlib.h>
@@ -14,6 +16,10 @@ static int ignoreXError (Display*, XErrorEvent*) { return 0; }
 
 int main (int argc, char** argv)
 {
+    // --plain-lanes: the code for processors without wide registers, on any processor.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp (argv[i], "--plain-lanes") == 0)
+            usePlainLanesOnly();
    #if JUCE_LINUX
     XSetErrorHandler (ignoreXError);
    #endif

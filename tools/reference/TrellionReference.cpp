@@ -2,9 +2,11 @@
 //   trellion-reference hashes [--full]        one "name hash" line per case (the checked-in file)
 //   trellion-reference dump DIR [--full]      every render as raw floats, one file per case
 //   trellion-reference compare DIR [--full]   renders again and reports the largest difference
+// --plain-lanes runs the code for processors without wide registers, on any processor.
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <iostream>
 #include "ReferenceRenders.h"
+#include "engine/modules/WideRegisters.h"
 
 namespace
 {
@@ -70,6 +72,9 @@ int main (int argc, char** argv)
 
     const bool full = args.contains ("--full");
     args.removeString ("--full");
+    if (args.contains ("--plain-lanes"))
+        usePlainLanesOnly();
+    args.removeString ("--plain-lanes");
     const auto cases = full ? ReferenceRenders::fullCases() : ReferenceRenders::checkedCases();
 
     if (args.size() == 1 && args[0] == "hashes")
@@ -89,6 +94,6 @@ int main (int argc, char** argv)
     if (args.size() == 2 && args[0] == "compare")
         return compare (juce::File::getCurrentWorkingDirectory().getChildFile (args[1]), cases);
 
-    std::cerr << "usage: trellion-reference hashes|dump DIR|compare DIR [--full]\n";
+    std::cerr << "usage: trellion-reference hashes|dump DIR|compare DIR [--full] [--plain-lanes]\n";
     return 2;
 }
