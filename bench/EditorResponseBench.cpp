@@ -188,7 +188,7 @@ void resizeWithPopup (benchmark::State& state, const char* openButton)
         Figures rested, dragged;
         for (auto [w, h] : { std::pair { 1000, 750 }, std::pair { 1234, 777 }, std::pair { 700, 500 }, std::pair { 1600, 1200 }, std::pair { 900, 600 } })
         {
-            rested.ms.push_back (window.timeToDrawn ([&] { window.getEditor().setSize (w, h); }));
+            rested.ms.push_back (window.timeToDrawn ([&, width = w, height = h] { window.getEditor().setSize (width, height); }));
             MessageLoop::runFor (1.2);
         }
         drag (window, dragged);

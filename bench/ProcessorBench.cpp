@@ -41,14 +41,15 @@ void switchOn (PLTrellionAudioProcessor& p, int module, bool still = false)
 // Each module with sound, its main knob sweeping over the slice.
 Settings sweepOf (int module)
 {
-    switch ((EffectModuleId) module)
+    // On the index, not the enumeration: every other module falls to the default.
+    switch (module)
     {
-        case EffectModuleId::gate:      return { { "gateThreshold", -40.0f }, { "gateThresholdRange", -10.0f } };
-        case EffectModuleId::sidechain: return { { "sidechainVol", 0.0f }, { "sidechainVolRange", -30.0f } };
-        case EffectModuleId::fade:      return { { "fadeVol", 0.0f }, { "fadeVolRange", -40.0f } };
-        case EffectModuleId::lopass:    return { { "lopassFreq", 2000.0f }, { "lopassFreqRange", 1000.0f } };
-        case EffectModuleId::hipass:    return { { "hipassFreq", 200.0f }, { "hipassFreqRange", 800.0f } };
-        default:                        return {};
+        case (int) EffectModuleId::gate:      return { { "gateThreshold", -40.0f }, { "gateThresholdRange", -10.0f } };
+        case (int) EffectModuleId::sidechain: return { { "sidechainVol", 0.0f }, { "sidechainVolRange", -30.0f } };
+        case (int) EffectModuleId::fade:      return { { "fadeVol", 0.0f }, { "fadeVolRange", -40.0f } };
+        case (int) EffectModuleId::lopass:    return { { "lopassFreq", 2000.0f }, { "lopassFreqRange", 1000.0f } };
+        case (int) EffectModuleId::hipass:    return { { "hipassFreq", 200.0f }, { "hipassFreqRange", 800.0f } };
+        default:                              return {};
     }
 }
 

@@ -194,7 +194,7 @@ TEST (AiGenPopup, ClosingTheWindowMidGenerationReturnsAtOnceAndSetsNothing)
     p.description().setText (juce::String::repeatedString ("dark dusty tape echo, slow and wide. ", 3000), juce::dontSendNotification);
     size_t keywords = 0;
     for (const auto& rule : p.popup.getGenerator().getRules())
-        keywords += rule.keywords.size();
+        keywords += (size_t) rule.keywords.size();
     ASSERT_GT (keywords, 2u);
 
     // The first search is held until the window is being closed, so the close always lands in

@@ -29,7 +29,9 @@ TEST (DeesserModule, TurnsTheHighBandDownByThreeQuartersOfItsExcess)
         const double envelopeDb = toDecibels (deesser.getEnvelope (0));
         const double expected = std::min (0.75 * (c.thresholdDb - envelopeDb), 0.0);
         if (c.tone > 2000.0)
+        {
             EXPECT_GT (envelopeDb, c.levelDb - 2.0); // the envelope rides near the tone's peaks
+        }
         EXPECT_NEAR (change, expected, 0.3) << c.tone << " Hz at " << c.levelDb << " dB, threshold " << c.thresholdDb;
     }
 }
@@ -55,8 +57,8 @@ TEST (DeesserModule, SweepingKnobsGiveTheSampleBySampleLawExactly)
 {
     const double rate = 48000.0;
     const int len = 9000, slices = 3;
-    struct Knob { int index; float value, range; };
-    const Knob freq { ParamIndex::deesserFreq, 1500.0f, 9000.0f }, threshold { ParamIndex::deesserThreshold, -10.0f, -45.0f };
+    struct SweptKnob { int index; float value, range; };
+    const SweptKnob freq { ParamIndex::deesserFreq, 1500.0f, 9000.0f }, threshold { ParamIndex::deesserThreshold, -10.0f, -45.0f };
 
     for (int lead : { 0, 5000 })
     {
@@ -92,8 +94,8 @@ TEST (DeesserModule, SweepingKnobsGiveTheSampleBySampleLawExactly)
         for (size_t c = 0; c < 2; ++c)
         {
             juce::SmoothedValue<float> freqSmoother, thresholdSmoother;
-            freqSmoother.reset (std::floor (rate * 0.05));
-            thresholdSmoother.reset (std::floor (rate * 0.02));
+            freqSmoother.reset ((int) std::floor (rate * 0.05));
+            thresholdSmoother.reset ((int) std::floor (rate * 0.02));
             freqSmoother.setCurrentAndTargetValue (freq.value);
             thresholdSmoother.setCurrentAndTargetValue (threshold.value);
             const float attack = std::exp (-1.0f / ((float) rate * 0.0001f)), release = std::exp (-1.0f / ((float) rate * 0.01f));

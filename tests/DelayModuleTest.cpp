@@ -86,7 +86,7 @@ TEST (DelayModule, EchoFollowsTheRateOfANewPreparation)
         if (pingPong)
             d.pingPong (false);
         ASSERT_EQ (echoesOf (d.impulse (0.5f, 1000, 2)[0]).front().at, 441);
-        for (const auto [rate, samples] : { std::pair { 48000.0, 480 }, std::pair { 96000.0, 960 }, std::pair { 44100.0, 441 } })
+        for (const auto& [rate, samples] : { std::pair { 48000.0, 480 }, std::pair { 96000.0, 960 }, std::pair { 44100.0, 441 } })
         {
             d.delay.prepare (spec (rate, 2));
             const auto echoes = echoesOf (d.impulse (0.5f, 2000, 2)[0]);
@@ -111,7 +111,7 @@ TEST (DelayModule, SuccessiveEchoesFallByTheFeedback)
         for (size_t k = 0; k < echoes.size(); ++k)
         {
             EXPECT_EQ (echoes[k].at, (int) (k + 1) * d) << fb;
-            EXPECT_NEAR (echoes[k].level, expected, 2.0e-6 * (k + 1)) << "feedback " << fb << " echo " << k;
+            EXPECT_NEAR (echoes[k].level, expected, 2.0e-6 * (double) (k + 1)) << "feedback " << fb << " echo " << k;
             expected = std::tanh (0.7 * fb * expected);
         }
     }
@@ -132,7 +132,7 @@ TEST (DelayModule, LongestTimeRepeatsWholeAtEveryRate)
         for (size_t k = 0; k < echoes.size(); ++k)
         {
             EXPECT_EQ (echoes[k].at, (int) (k + 1) * d) << rate << " echo " << k;
-            EXPECT_NEAR (echoes[k].level, expected, 2.0e-6 * (k + 1)) << rate << " echo " << k;
+            EXPECT_NEAR (echoes[k].level, expected, 2.0e-6 * (double) (k + 1)) << rate << " echo " << k;
             expected = std::tanh (0.7 * 0.5 * expected);
         }
     }

@@ -843,13 +843,13 @@ TEST_F (EditorFxPopup, AltOfTheLatestEventShowsTheRangeInTheReadOut)
 // was to within one pixel of the drawn track (90 % of the knob's width), at every window size.
 TEST_F (EditorFxPopup, PressOnTheDrawnThumbKeepsItsValueAtEverySize)
 {
-    struct Knob
+    struct DrawnKnob
     {
         int page, slot, row;
         const char* id;
         double value, range; // as proportions of the travel
     };
-    const Knob knobs[] {
+    const DrawnKnob knobs[] {
         { 8, 1, 3, "compressorRelease", 0.1, 0.7 },
         { 2, 0, 1, "lopassQ", 0.5, 0.93 }, // skewed
         { 1, 0, 2, "gateRelease", 0.04, 0.95 },

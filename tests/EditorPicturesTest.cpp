@@ -95,7 +95,7 @@ void closePopups (EditorHarness& h)
 TEST (EditorPictures, FittedPictureDrawsWhatAnImageComponentDraws)
 {
     const auto source = testPicture();
-    for (const auto [width, height] : { std::pair { 80, 60 }, std::pair { 400, 300 }, std::pair { 333, 271 }, std::pair { 500, 200 }, std::pair { 641, 480 } })
+    for (const auto& [width, height] : { std::pair { 80, 60 }, std::pair { 400, 300 }, std::pair { 333, 271 }, std::pair { 500, 200 }, std::pair { 641, 480 } })
     {
         SCOPED_TRACE (juce::String (width) + "x" + juce::String (height));
         juce::ImageComponent reference;
@@ -175,7 +175,7 @@ TEST (EditorPictures, ReadiedPicturesAreTheDirectlyScaledOnes)
 {
     EditorHarness h;
     auto& pictures = h.getEditor().getPictures();
-    for (const auto [width, height] : { std::pair { 400, 300 }, std::pair { 1234, 777 }, std::pair { 1600, 1200 } })
+    for (const auto& [width, height] : { std::pair { 400, 300 }, std::pair { 1234, 777 }, std::pair { 1600, 1200 } })
     {
         SCOPED_TRACE (juce::String (width) + "x" + juce::String (height));
         h.getEditor().setSize (width, height);
@@ -264,7 +264,7 @@ TEST (EditorPictures, ReadyWindowDecodesNothingOnTheMessageThread)
          } },
         { "new sizes with the FX-module popup", [] (EditorHarness& h) {
              openPopupAndRender (h, "gearButton1");
-             for (const auto [width, height] : { std::pair { 1000, 750 }, std::pair { 1234, 777 }, std::pair { 640, 480 } })
+             for (const auto& [width, height] : { std::pair { 1000, 750 }, std::pair { 1234, 777 }, std::pair { 640, 480 } })
              {
                  h.getEditor().setSize (width, height);
                  h.render();
@@ -272,7 +272,7 @@ TEST (EditorPictures, ReadyWindowDecodesNothingOnTheMessageThread)
          } },
         { "new sizes with the AI GEN popup", [] (EditorHarness& h) {
              openPopupAndRender (h, "aiGenButton");
-             for (const auto [width, height] : { std::pair { 1100, 700 }, std::pair { 1600, 1200 }, std::pair { 500, 400 } })
+             for (const auto& [width, height] : { std::pair { 1100, 700 }, std::pair { 1600, 1200 }, std::pair { 500, 400 } })
              {
                  h.getEditor().setSize (width, height);
                  h.render();
@@ -508,8 +508,10 @@ TEST (EditorPictures, ANewSizeIsDrawnOnceItsPicturesAreMade)
         auto& pictures = editor.getPictures();
 
         int drawnAtOnce = 0;
-        for (const auto [width, height] : { std::pair { 1000, 750 }, std::pair { 900, 700 }, std::pair { 1100, 800 } })
+        for (const auto& size : { std::pair { 1000, 750 }, std::pair { 900, 700 }, std::pair { 1100, 800 } })
         {
+            // Named variables, not bindings, so the lambda below can take them.
+            const int width = size.first, height = size.second;
             {
                 BusyWorkers busy;
                 ASSERT_TRUE (waitFor ([&] { return busy.entered.load() == 2; }, 60.0));

@@ -120,7 +120,9 @@ TEST_F (FactoryPresetLibrary, EveryValueIsSpelledAsTheParameterTreeSpellsIt)
         {
             const auto text = param->getStringAttribute ("value");
             if (text != treeSpelling ((float) text.getDoubleValue()))
+            {
                 EXPECT_TRUE (index >= 110 && isShortDecimal (text)) << preset.name << ": " << param->getStringAttribute ("id") << "=" << text;
+            }
         }
     }
 }

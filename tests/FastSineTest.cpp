@@ -58,7 +58,9 @@ TEST (FastSine, BranchFreeFoldPicksAsComparingWithAQuarterTurnWould)
         float x;
         std::memcpy (&x, &u, sizeof (x));
         if (std::abs (x) < 1.0e9f)
+        {
             ASSERT_TRUE (same (x)) << x;
+        }
     }
     for (const float edge : { halfPi, -halfPi, pi, -pi, 2.0f * pi })
     {

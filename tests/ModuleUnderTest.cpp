@@ -33,6 +33,8 @@ ModuleUnderTest make (Module& m)
                      m.seedNoise (seed);
                  else if constexpr (HasRandom<Module>::value)
                      m.getRandom().seed (seed);
+                 else
+                     juce::ignoreUnused (m, seed);
              } };
 }
 } // namespace

@@ -148,7 +148,9 @@ TEST (PresetBar, ResetGivesEveryDefaultPageOneAndDefault)
     b.bar->handleMainMenuResult (PresetBar::resetItem);
     for (auto* p : b.processor.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+        {
             EXPECT_EQ (ranged->getValue(), ranged->getDefaultValue()) << ranged->getParameterID();
+        }
     EXPECT_EQ (b.value (ParamIDs::pageNum), 1.0f);
     EXPECT_EQ (b.value ("currentPresetIndex"), -1.0f);
 

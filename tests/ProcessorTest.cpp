@@ -265,8 +265,10 @@ TEST (Processor, HugeInputsLeaveOnlyFiniteSamplesAndLevels)
         p.playHead.playing = c.playing;
         HugeInputs::applyCase (c, [&p] (const char* id, float value) { setParam (p.processor, id, value); });
         if (c.everyModule)
+        {
             for (int m = 0; m < numEffectModules; ++m)
                 ASSERT_TRUE (p.processor.engine.isModuleActive (m)) << m;
+        }
 
         auto audio = HugeInputs::squareWave (c.amplitude);
         int nonFiniteLevels = 0;

@@ -326,7 +326,9 @@ TEST (ReverbModule, PreDelayMovesSoundThroughARingOf22050Samples)
                 setKnob (moving.reverb.frame, ParamIndex::reverbPreDelay, preDelay);
             }
             if (i == downAt)
+            {
                 EXPECT_EQ (moving.reverb.getPreDelaySamples(), (int) (0.25 * c.rate)) << c.rate << ": 250 ms kept";
+            }
             for (int ch = 0; ch < 2; ++ch)
             {
                 const float x = noise.nextFloat() - 0.5f;
@@ -359,7 +361,7 @@ struct PlainReverb
         void put (float y) { buffer[(size_t) index] = y; index = (index + 1) % (int) buffer.size(); }
     };
 
-    PlainReverb (double rate, float tail, float preDelay, float diffuse, float mix)
+    PlainReverb (double rate, float tail, float preDelay, float diffuse, float mixPercent)
         : sampleRate ((float) rate), preDelayLine (rate, 22050, preDelay * 2.5f)
     {
         const float s = sampleRate / 44100.0f;
@@ -375,7 +377,7 @@ struct PlainReverb
         room.setCurrentAndTargetValue (0.5f);
         damping.setCurrentAndTargetValue (0.5f);
         setCombs();
-        set (tail, preDelay, diffuse, mix);
+        set (tail, preDelay, diffuse, mixPercent);
     }
 
     void set (float tail, float preDelay, float diffuse, float mixPercent)

@@ -173,7 +173,9 @@ TEST (State, ValuesThatAreNotFiniteNumbersKeepTheCurrentValue)
         const float threshold = getPlain (processor, "gateThreshold");
         EXPECT_TRUE (std::isfinite (threshold));
         if (! c.accepted)
+        {
             EXPECT_EQ (threshold, -20.0f);
+        }
     }
 }
 

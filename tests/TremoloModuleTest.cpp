@@ -39,7 +39,9 @@ TEST (TremoloModule, GainOnDc)
         EXPECT_NEAR (out[0], 1.0 - 0.5 * c.depth / 100.0, 1.0e-3);
         EXPECT_NEAR (out[(size_t) period], out[0], 5.0e-3); // the float phase drifts a little over a period
         if (c.channels == 2)
+        {
             EXPECT_EQ (dc[1], out);
+        }
     }
 }
 

@@ -13,7 +13,7 @@ const juce::Colour valueLabelBackground = juce::Colours::black.withAlpha ((juce:
 } // namespace
 
 PLTrellionAudioProcessorEditor::PLTrellionAudioProcessorEditor (PLTrellionAudioProcessor& p, juce::AudioProcessorValueTreeState& tree)
-    : AudioProcessorEditor (p), parameters (tree), processor (p)
+    : AudioProcessorEditor (p), parameters (tree), trellionProcessor (p)
 {
     for (auto* lf : std::initializer_list<ScaledLookAndFeel*> { &largeKnobLookAndFeel, &smallKnobLookAndFeel })
     {
@@ -515,13 +515,13 @@ void PLTrellionAudioProcessorEditor::timerCallback()
     // A popup hides the overlay with the main controls; it comes back at once, beneath the popup.
     if (! progressOverlay.isVisible())
         progressOverlay.setVisible (true);
-    progressOverlay.setStutterProgress (processor.engine.getStutterProgress());
-    progressOverlay.setRefreshProgress (processor.engine.getRefreshProgress());
+    progressOverlay.setStutterProgress (trellionProcessor.engine.getStutterProgress());
+    progressOverlay.setRefreshProgress (trellionProcessor.engine.getRefreshProgress());
 
     for (int i = 0; i < 2; ++i)
     {
-        inputMeters[(size_t) i].setLevel (processor.getInputLevel (i));
-        outputMeters[(size_t) i].setLevel (processor.getOutputLevel (i));
+        inputMeters[(size_t) i].setLevel (trellionProcessor.getInputLevel (i));
+        outputMeters[(size_t) i].setLevel (trellionProcessor.getOutputLevel (i));
     }
 
     timeControls.handlePendingChanges();

@@ -159,7 +159,7 @@ private:
     std::array<ValueLabelBinding, 9> makeValueLabelBindings();
 
     juce::AudioProcessorValueTreeState& parameters;
-    PLTrellionAudioProcessor& processor;
+    PLTrellionAudioProcessor& trellionProcessor;
 
     // Look-and-feels first, so they outlive every control that uses them.
     HorizontalSliderLookAndFeel horizontalSliderLookAndFeel;
@@ -176,7 +176,7 @@ private:
     TimeControls timeControls { parameters };
     PageControls pageControls { parameters };
     juce::TextButton aiGenButton;
-    FreezeStatus freezeStatus { processor };
+    FreezeStatus freezeStatus { trellionProcessor };
     std::array<VUMeter, 2> inputMeters, outputMeters;
 
     HoverableLabel inputValueLabel, mixValueLabel, outputValueLabel;
@@ -199,7 +199,7 @@ private:
     };
 
     // Each opening of the window makes its own preset manager; the bar drives it.
-    std::unique_ptr<PresetManager> presetManager = std::make_unique<PresetManager> (processor);
+    std::unique_ptr<PresetManager> presetManager = std::make_unique<PresetManager> (trellionProcessor);
     PresetBar presetBar { *this, parameters, *presetManager };
 
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;

@@ -1,9 +1,10 @@
 #include "ParamIDs.h"
 
 // Defined pair by pair in layout order, so each ID is constructed right before its name.
-#define TRELLION_DEFINE_GLOBAL(id, name, ...) \
+#define TRELLION_DEFINE_GLOBAL_BOOL(id, name) \
     const juce::String ParamIDs::id { #id }; \
     const juce::String ParamNames::id { name };
+#define TRELLION_DEFINE_GLOBAL(id, name, ...) TRELLION_DEFINE_GLOBAL_BOOL (id, name)
 #define TRELLION_DEFINE_FOLLOW(m, M) \
     const juce::String ParamIDs::m##Follow { #m "Follow" }; \
     const juce::String ParamNames::m##Follow { #M " Follow" };
@@ -16,5 +17,5 @@
     const juce::String ParamIDs::m##W { #m #W }; \
     const juce::String ParamNames::m##W { #M " " word };
 
-TRELLION_GLOBAL_PARAMETERS (TRELLION_DEFINE_GLOBAL, TRELLION_DEFINE_GLOBAL, TRELLION_DEFINE_GLOBAL)
+TRELLION_GLOBAL_PARAMETERS (TRELLION_DEFINE_GLOBAL, TRELLION_DEFINE_GLOBAL_BOOL, TRELLION_DEFINE_GLOBAL)
 TRELLION_MODULE_PARAMETERS (TRELLION_DEFINE_FOLLOW, TRELLION_DEFINE_KNOB, TRELLION_DEFINE_WHOLE)

@@ -284,7 +284,7 @@ private:
         {
             const float* p0 = base + which[2 * k];
             const float* p1 = base + which[2 * k + 1];
-            auto coefficient = [p0, p1] (size_t row) noexcept
+            auto coefficient = [=] (size_t row) noexcept
             {
                 const size_t at = row * (size_t) capacity;
                 if constexpr (kind == 0)

@@ -18,8 +18,8 @@ void DeesserModule::prepare (const juce::dsp::ProcessSpec& spec)
     {
         auto& ch = channels[(size_t) c];
         ch.bands.reset();
-        ch.freqSmoother.reset (std::floor (spec.sampleRate * 0.05));
-        ch.thresholdSmoother.reset (std::floor (spec.sampleRate * 0.02));
+        ch.freqSmoother.reset ((int) std::floor (spec.sampleRate * 0.05));
+        ch.thresholdSmoother.reset ((int) std::floor (spec.sampleRate * 0.02));
         ch.attackCoefficient = std::exp (-1.0f / (frame.sampleRate * 0.0001f));
         ch.releaseCoefficient = std::exp (-1.0f / (frame.sampleRate * 0.01f));
         ch.crossover = -1.0f;

@@ -123,19 +123,20 @@ private:
     static double angleOf (float frequency, double sampleRate) noexcept { return 3.14159265358979323846 * frequency / sampleRate; }
     static Design designOf (float g) noexcept { return { g, (float) (1.0 / (1.0 + r2 * g + g * g)) }; }
 
-    // One state-variable stage; rg is r2 + g. T is a sample or a register of samples side by side.
+    // One state-variable stage with a design's g as tangent and its h as scale; rg is r2 + g.
+    // T is a sample or a register of samples side by side.
     template <typename T>
     struct StageOf
     {
         T s1 {}, s2 {};
 
-        void process (T x, T rg, T g, T h, T& low, T& high) noexcept
+        void process (T x, T rg, T tangent, T scale, T& low, T& high) noexcept
         {
-            high = (x - rg * s1 - s2) * h;
-            const T band = g * high + s1;
-            s1 = g * high + band;
-            low = g * band + s2;
-            s2 = g * band + low;
+            high = (x - rg * s1 - s2) * scale;
+            const T band = tangent * high + s1;
+            s1 = tangent * high + band;
+            low = tangent * band + s2;
+            s2 = tangent * band + low;
         }
     };
 

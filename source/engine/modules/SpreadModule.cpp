@@ -112,8 +112,9 @@ void SpreadModule::processFrames (const ModuleRun& run, const RunKnobs& knobs) n
 {
     constexpr int maxFrames = maxCalls / channels;
     FrameLevels levels;
-    float xins[channels][maxFrames], mids[channels][maxFrames], delays[channels][maxFrames], mixes[channels][maxFrames];
-    LinearDelayLine::Tap taps[channels][maxFrames];
+    constexpr auto rows = (size_t) channels, columns = (size_t) maxFrames;
+    float xins[rows][columns], mids[rows][columns], delays[rows][columns], mixes[rows][columns];
+    LinearDelayLine::Tap taps[rows][columns];
     Recursions r = state;
     for (int first = 0; first < run.numSamples; first += maxFrames)
     {
