@@ -355,9 +355,11 @@ public:
     // kernel (xin, channel, i, p) gives the wet sample of channel at sample i that the mix law
     // combines. Samples go in order, and within a sample the channels, as a per-sample chain
     // goes. p is the (shaped) Follow progress of sample i when a knob sweeps (ownKnobsSweep
-    // covers the module's own knobs), 0 otherwise.
+    // covers the module's own knobs), 0 otherwise. A function of its own, with all it calls
+    // inlined into it, the kernel included: inlined into the long chain instead, it left the
+    // cheapest kernels (the bitcrusher's) calls made for every sample, an eighth slower.
     template <MixLaw law, typename Kernel, typename Shape = UnchangedProgress>
-    void processRun (const ModuleRun& run, bool ownKnobsSweep, Kernel&& kernel, Shape&& shape = {})
+    [[gnu::noinline, gnu::flatten]] void processRun (const ModuleRun& run, bool ownKnobsSweep, Kernel&& kernel, Shape&& shape = {})
     {
         RunLevels levels;
         if (! readRunLevels (run, ownKnobsSweep, levels))
@@ -380,26 +382,31 @@ public:
             return;
         }
 
+        // Progress and mix as the span skeleton fills them; the gains at each sample as it comes.
         const RunProgress progress (levels.mode, run.start);
         ChunkLevels chunk;
         for (int first = 0; first < run.numSamples; first += ChunkLevels::size)
         {
             const int count = std::min (ChunkLevels::size, run.numSamples - first);
-            fillChunkLevels (chunk, levels, progress, first, count, shape);
+            fillChunkProgressAndMix (chunk, levels, progress, first, count, shape);
             for (int k = 0; k < count; ++k)
             {
+                const int i = first + k;
+                const float p = chunk.progress[k];
+                const float inGain = inGainAt (levels, p), outGain = outGainAt (levels, p);
                 if (! chunk.mixOn (k))
                 {
-                    applyMixOff<law> (run, chunk, first, k, k + 1);
+                    if constexpr (! mixOffKeepsInput<law>())
+                        for (int c = 0; c < run.numChannels; ++c)
+                            run.channels[c][i] = outGain * (run.channels[c][i] * inGain);
                     continue;
                 }
-                const int i = first + k;
                 const float mf = chunk.mix[k] / 100.0f;
                 for (int c = 0; c < run.numChannels; ++c)
                 {
                     float& x = run.channels[c][i];
-                    const float xin = x * chunk.inGain[k];
-                    x = mixLaw<law> (x, xin, kernel (xin, run.firstChannel + c, i, chunk.progress[k]), mf, chunk.outGain[k]);
+                    const float xin = x * inGain;
+                    x = mixLaw<law> (x, xin, kernel (xin, run.firstChannel + c, i, p), mf, outGain);
                 }
             }
         }
@@ -518,12 +525,10 @@ private:
         return true;
     }
 
-    // Progress and mix a chunk at a time, in plain loops the compiler can vectorise; the gains
-    // computed only while their knobs sweep. Inlined into each skeleton: one shared copy leaves
-    // the skeletons small enough to be inlined into the chain, where the kernels stay calls.
+    // Progress and mix a chunk at a time, in plain loops the compiler can vectorise.
     template <typename Shape>
-    forcedinline void fillChunkLevels (ChunkLevels& chunk, const RunLevels& levels, const RunProgress& progress, int first, int count,
-                          Shape& shape) noexcept
+    forcedinline void fillChunkProgressAndMix (ChunkLevels& chunk, const RunLevels& levels, const RunProgress& progress, int first,
+                                               int count, Shape& shape) noexcept
     {
         if (levels.sweeps)
         {
@@ -538,14 +543,27 @@ private:
             std::fill (chunk.progress, chunk.progress + count, 0.0f);
             std::fill (chunk.mix, chunk.mix + count, levels.mix.value);
         }
+    }
+
+    // The Input and Output gains at progress p: computed only while their knobs sweep.
+    float inGainAt (const RunLevels& levels, float p) noexcept { return levels.in.sweeps ? inputGain (levels.in.at (p)) : levels.inGain; }
+    float outGainAt (const RunLevels& levels, float p) noexcept { return levels.out.sweeps ? outputGain (levels.out.at (p)) : levels.outGain; }
+
+    // Progress, mix and gains a chunk at a time. Inlined into each skeleton: one shared copy
+    // leaves the skeletons small enough to be inlined into the chain, where the kernels stay calls.
+    template <typename Shape>
+    forcedinline void fillChunkLevels (ChunkLevels& chunk, const RunLevels& levels, const RunProgress& progress, int first, int count,
+                          Shape& shape) noexcept
+    {
+        fillChunkProgressAndMix (chunk, levels, progress, first, count, shape);
         if (levels.in.sweeps)
             for (int k = 0; k < count; ++k)
-                chunk.inGain[k] = inputGain (levels.in.at (chunk.progress[k]));
+                chunk.inGain[k] = inGainAt (levels, chunk.progress[k]);
         else
             std::fill (chunk.inGain, chunk.inGain + count, levels.inGain);
         if (levels.out.sweeps)
             for (int k = 0; k < count; ++k)
-                chunk.outGain[k] = outputGain (levels.out.at (chunk.progress[k]));
+                chunk.outGain[k] = outGainAt (levels, chunk.progress[k]);
         else
             std::fill (chunk.outGain, chunk.outGain + count, levels.outGain);
     }
