@@ -154,16 +154,31 @@ TEST (State, UnnamedParametersFollowTheNamedOnesInIdOrder)
 
 TEST (State, ValuesThatAreNotFiniteNumbersKeepTheCurrentValue)
 {
-    struct Case { const char* text; bool accepted; };
+    struct Case { const char* text; bool accepted; double value = 0.0; };
     const Case cases[] = {
-        { "12.5", true }, { "-5.364418029785156e-7", true }, { " 3 ", true }, { "+2.", true }, { ".5", true },
+        { "12.5", true, 12.5 }, { "-5.364418029785156e-7", true, -5.364418029785156e-7 }, { " 3 ", true, 3.0 },
+        { "+2.", true, 2.0 }, { ".5", true, 0.5 },
         { "nan", false }, { "NaN", false }, { "inf", false }, { "-inf", false }, { "1e39", false },
         { "0x10", false }, { "abc", false }, { "", false }, { "3.0abc", false }, { "1e", false }, { "-", false },
+        { "+-1", false }, { "1e+-1", false },
+        // Exponents and digits far past a double, which JUCE's own reader overflows on: too large
+        // is no number, too small a zero.
+        { "9e569999694824219", false }, { "-9e569999694824219", false }, { "1e99999999999999999999", false },
+        { "1e-99999999999999999999", true, 0.0 }, { "-1e-400", true, -0.0 }, { "0e999999999999", true, 0.0 },
+        { "0.00000000000000000000000000000000000000000000000001e50", true, 1.0 },
+        { "123456789012345678901234567890e-25", true, 12345.678901234567890123456789 },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.text);
+        const auto read = ParameterDocument::readFiniteNumber (c.text);
+        ASSERT_EQ (read.has_value(), c.accepted);
         EXPECT_EQ (ParameterDocument::isFiniteNumber (c.text), c.accepted);
+        if (c.accepted)
+        {
+            EXPECT_EQ (*read, c.value);
+            EXPECT_EQ (std::signbit (*read), std::signbit (c.value));
+        }
 
         PLTrellionAudioProcessor processor;
         setPlain (processor, "gateThreshold", -20.0f);

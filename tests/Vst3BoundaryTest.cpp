@@ -1,171 +1,12 @@
 #include <gtest/gtest.h>
-#include "render/HostedPlugin.h"
-#include "render/SimulatedPlayHead.h"
 #include "render/TestLoop.h"
 #include "ParameterSnapshot.h"
-
-JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow-field-in-constructor", "-Wnon-virtual-dtor", "-Wdeprecated", "-Wextra-semi", "-Wshadow")
-#include <pluginterfaces/vst/ivstaudioprocessor.h>
-#include <pluginterfaces/vst/ivstcomponent.h>
-#include <pluginterfaces/vst/ivsteditcontroller.h>
-#include <pluginterfaces/vst/ivstmessage.h>
-#include <pluginterfaces/vst/ivstparameterchanges.h>
-#include <pluginterfaces/vst/ivstprocesscontext.h>
-#include <public.sdk/source/common/memorystream.h>
-JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+#include "BundleHost.h"
+#include "HostChanges.h"
+#include "StraightInstance.h"
 
 // What a host or a project file hands the built bundle that JUCE's VST3 wrapper alone would read
 // or write out of bounds: a damaged state, a block longer than the one prepared for.
-namespace
-{
-std::unique_ptr<juce::AudioPluginInstance> loadBundle (int blockSize)
-{
-    juce::String error;
-    auto instance = HostedPlugin::load (juce::File (TRELLION_VST3_BUNDLE), 44100.0, blockSize, error);
-    EXPECT_NE (instance, nullptr) << error;
-    return instance;
-}
-
-Steinberg::Vst::IComponent* componentOf (juce::AudioPluginInstance& plugin)
-{
-    struct Visitor : juce::ExtensionsVisitor
-    {
-        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
-        Steinberg::Vst::IComponent* component = nullptr;
-    } visitor;
-    plugin.getExtensions (visitor);
-    return visitor.component;
-}
-
-// The host's state (JUCE's hosting keeps the component's state as base64 in an XML element) with
-// the component's state swapped for another.
-juce::MemoryBlock withComponentState (const juce::MemoryBlock& hostState, const juce::MemoryBlock& componentState)
-{
-    auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-    xml->getChildByName ("IComponent")->deleteAllTextElements();
-    xml->getChildByName ("IComponent")->addTextElement (componentState.toBase64Encoding());
-    juce::MemoryBlock result;
-    juce::AudioProcessor::copyXmlToBinary (*xml, result);
-    return result;
-}
-
-juce::MemoryBlock componentStateOf (const juce::MemoryBlock& hostState)
-{
-    auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-    juce::MemoryBlock state;
-    state.fromBase64Encoding (xml->getChildByName ("IComponent")->getAllSubText());
-    return state;
-}
-
-void prepareStereo (juce::AudioPluginInstance& plugin, SimulatedPlayHead& head, int blockSize)
-{
-    using Set = juce::AudioChannelSet;
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (Set::stereo());
-    layout.outputBuses.add (Set::stereo());
-    ASSERT_TRUE (plugin.setBusesLayout (layout));
-    plugin.setPlayHead (&head);
-    plugin.prepareToPlay (44100.0, blockSize);
-}
-
-// Processes the audio in blocks of the given length, the transport following.
-void processInBlocks (juce::AudioPluginInstance& plugin, SimulatedPlayHead& head, juce::AudioBuffer<float>& audio, int blockSize)
-{
-    juce::MidiBuffer midi;
-    for (int start = 0; start < audio.getNumSamples(); start += blockSize)
-    {
-        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), audio.getNumChannels(), start,
-                                        std::min (blockSize, audio.getNumSamples() - start));
-        head.timeInSamples = start;
-        plugin.processBlock (block, midi);
-    }
-}
-
-// Parameter changes of a block as a host sends them: one queue per parameter, its points in order.
-struct HostChanges final : Steinberg::Vst::IParameterChanges
-{
-    struct Queue final : Steinberg::Vst::IParamValueQueue
-    {
-        struct Point { Steinberg::int32 offset; double value; };
-
-        Queue (Steinberg::Vst::ParamID parameter, std::vector<Point> queuePoints)
-            : id (parameter), points (std::move (queuePoints)) {}
-
-        Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void** obj) override { *obj = nullptr; return Steinberg::kNoInterface; }
-        Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-        Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
-        Steinberg::Vst::ParamID PLUGIN_API getParameterId() override { return id; }
-        Steinberg::int32 PLUGIN_API getPointCount() override { return (Steinberg::int32) points.size(); }
-        Steinberg::tresult PLUGIN_API getPoint (Steinberg::int32 index, Steinberg::int32& at, Steinberg::Vst::ParamValue& v) override
-        {
-            if (index < 0 || index >= getPointCount())
-                return Steinberg::kResultFalse;
-            at = points[(size_t) index].offset;
-            v = points[(size_t) index].value;
-            return Steinberg::kResultOk;
-        }
-        Steinberg::tresult PLUGIN_API addPoint (Steinberg::int32, Steinberg::Vst::ParamValue, Steinberg::int32&) override { return Steinberg::kResultFalse; }
-
-        Steinberg::Vst::ParamID id;
-        std::vector<Point> points;
-    };
-
-    explicit HostChanges (std::vector<Queue> changes) : queues (std::move (changes)) {}
-
-    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void** obj) override { *obj = nullptr; return Steinberg::kNoInterface; }
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
-    Steinberg::int32 PLUGIN_API getParameterCount() override { return (Steinberg::int32) queues.size(); }
-    Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData (Steinberg::int32 index) override
-    {
-        return index >= 0 && index < getParameterCount() ? &queues[(size_t) index] : nullptr;
-    }
-    Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData (const Steinberg::Vst::ParamID&, Steinberg::int32&) override { return nullptr; }
-
-    std::vector<Queue> queues;
-};
-
-// One stereo block straight to the component's process call, as a host makes it.
-Steinberg::tresult processStraight (Steinberg::Vst::IAudioProcessor& processor, juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output,
-                                    int start, int length, Steinberg::Vst::IParameterChanges* changes, bool playing)
-{
-    float* in[] = { input.getWritePointer (0, start), input.getWritePointer (1, start) };
-    float* out[] = { output.getWritePointer (0, start), output.getWritePointer (1, start) };
-    Steinberg::Vst::AudioBusBuffers inputs {}, outputs {};
-    inputs.numChannels = outputs.numChannels = 2;
-    inputs.channelBuffers32 = in;
-    outputs.channelBuffers32 = out;
-    Steinberg::Vst::ProcessContext context {};
-    context.state = Steinberg::Vst::ProcessContext::kTempoValid;
-    if (playing)
-        context.state |= Steinberg::Vst::ProcessContext::kPlaying;
-    context.tempo = 120.0;
-    context.sampleRate = 44100.0;
-    context.projectTimeSamples = start;
-    Steinberg::Vst::ProcessData data {};
-    data.processMode = Steinberg::Vst::kRealtime;
-    data.symbolicSampleSize = Steinberg::Vst::kSample32;
-    data.numSamples = length;
-    data.numInputs = data.numOutputs = 1;
-    data.inputs = &inputs;
-    data.outputs = &outputs;
-    data.inputParameterChanges = changes;
-    data.processContext = &context;
-    return processor.process (data);
-}
-
-bool allFinite (const juce::AudioBuffer<float>& audio)
-{
-    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
-        for (int i = 0; i < audio.getNumSamples(); ++i)
-            if (! std::isfinite (audio.getSample (ch, i)))
-                return false;
-    return true;
-}
-} // namespace
-
 // The state ends with JUCE's private section: 8-byte zero, section, 8-byte size, "JUCEPrivateData".
 TEST (Vst3Boundary, DamagedPrivateDataSizeLeavesAWorkingInstanceWithOurParameters)
 {
@@ -217,7 +58,7 @@ TEST (Vst3Boundary, DamagedPrivateDataSizeLeavesAWorkingInstanceWithOurParameter
         ASSERT_NE (mix->getValue(), HostedPlugin::findParameter (*source, "mix")->getValue());
 
         // Straight to the component, to hear what it says about the state ...
-        auto* component = componentOf (*plugin);
+        auto* component = HostedPlugin::componentOf (*plugin);
         ASSERT_NE (component, nullptr);
         auto bytes = c.state;
         Steinberg::MemoryStream stream (bytes.getData(), (Steinberg::TSize) bytes.getSize());
@@ -294,7 +135,7 @@ TEST (Vst3Boundary, ChangeInALongBlockTakesEffectInItsPiece)
         SimulatedPlayHead head;
         prepareStereo (*plugin, head, prepared);
         Steinberg::Vst::IAudioProcessor* processor = nullptr;
-        componentOf (*plugin)->queryInterface (Steinberg::Vst::IAudioProcessor::iid, reinterpret_cast<void**> (&processor));
+        HostedPlugin::componentOf (*plugin)->queryInterface (Steinberg::Vst::IAudioProcessor::iid, reinterpret_cast<void**> (&processor));
         auto* gain = dynamic_cast<juce::HostedAudioProcessorParameter*> (HostedPlugin::findParameter (*plugin, "output"));
         if (processor == nullptr || gain == nullptr)
             return output;
@@ -329,140 +170,6 @@ TEST (Vst3Boundary, ChangeInALongBlockTakesEffectInItsPiece)
     EXPECT_GT (differ (whole, unchanged, changeAt, length), 0.01f);
 }
 
-namespace
-{
-// What the controller asks of the host: it records every edit it is sent.
-struct EditRecorder final : Steinberg::Vst::IComponentHandler
-{
-    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID queried, void** obj) override
-    {
-        const bool ours = Steinberg::FUnknownPrivate::iidEqual (queried, Steinberg::Vst::IComponentHandler::iid)
-                       || Steinberg::FUnknownPrivate::iidEqual (queried, Steinberg::FUnknown::iid);
-        *obj = ours ? this : nullptr;
-        return ours ? Steinberg::kResultOk : Steinberg::kNoInterface;
-    }
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
-    Steinberg::tresult PLUGIN_API beginEdit (Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
-    Steinberg::tresult PLUGIN_API performEdit (Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue value) override
-    {
-        nonFiniteEdits += std::isfinite (value) ? 0 : 1;
-        return Steinberg::kResultOk;
-    }
-    Steinberg::tresult PLUGIN_API endEdit (Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
-    Steinberg::tresult PLUGIN_API restartComponent (Steinberg::int32) override { return Steinberg::kResultOk; }
-
-    int nonFiniteEdits = 0;
-};
-
-// A component and its edit controller made by the bundle's factory and connected the way a host
-// makes and connects them, for a host's calls that JUCE's hosting does not pass on as they are.
-// The bundle must already be loaded (by JUCE's hosting), which sets the module up.
-class StraightInstance
-{
-public:
-    StraightInstance()
-    {
-        juce::Array<juce::File> binaries;
-        juce::File (TRELLION_VST3_BUNDLE).getChildFile ("Contents").findChildFiles (binaries, juce::File::findFiles, true, "Trellion.so;Trellion.vst3");
-        if (binaries.size() != 1 || ! module.open (binaries[0].getFullPathName()))
-            return;
-        using GetFactory = Steinberg::IPluginFactory* (PLUGIN_API*)();
-        auto getFactory = reinterpret_cast<GetFactory> (module.getFunction ("GetPluginFactory"));
-        if (getFactory == nullptr || (factory = getFactory()) == nullptr)
-            return;
-        Steinberg::PClassInfo info {};
-        for (Steinberg::int32 i = 0; i < factory->countClasses(); ++i)
-            if (factory->getClassInfo (i, &info) == Steinberg::kResultOk)
-            {
-                if (std::strcmp (info.category, kVstAudioEffectClass) == 0)
-                    factory->createInstance (info.cid, Steinberg::Vst::IComponent::iid, reinterpret_cast<void**> (&component));
-                else if (std::strcmp (info.category, kVstComponentControllerClass) == 0)
-                    factory->createInstance (info.cid, Steinberg::Vst::IEditController::iid, reinterpret_cast<void**> (&controller));
-            }
-        if (component == nullptr || controller == nullptr)
-            return;
-        component->queryInterface (Steinberg::Vst::IAudioProcessor::iid, reinterpret_cast<void**> (&processor));
-        component->queryInterface (Steinberg::Vst::IConnectionPoint::iid, reinterpret_cast<void**> (&componentConnection));
-        controller->queryInterface (Steinberg::Vst::IConnectionPoint::iid, reinterpret_cast<void**> (&controllerConnection));
-        if (processor == nullptr || componentConnection == nullptr || controllerConnection == nullptr)
-            return;
-        component->initialize (nullptr);
-        controller->initialize (nullptr);
-        componentConnection->connect (controllerConnection);
-        controllerConnection->connect (componentConnection);
-        controller->setComponentHandler (&edits);
-
-        Steinberg::Vst::ProcessSetup setup { Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, blockSize, 44100.0 };
-        ready = processor->setupProcessing (setup) == Steinberg::kResultOk
-             && component->setActive (true) == Steinberg::kResultOk;
-        processor->setProcessing (true);
-    }
-
-    ~StraightInstance()
-    {
-        if (ready)
-        {
-            processor->setProcessing (false);
-            component->setActive (false);
-        }
-        if (controller != nullptr)
-            controller->setComponentHandler (nullptr);
-        if (componentConnection != nullptr && controllerConnection != nullptr)
-        {
-            componentConnection->disconnect (controllerConnection);
-            controllerConnection->disconnect (componentConnection);
-        }
-        for (auto* held : { static_cast<Steinberg::FUnknown*> (controllerConnection), static_cast<Steinberg::FUnknown*> (componentConnection),
-                            static_cast<Steinberg::FUnknown*> (processor) })
-            if (held != nullptr)
-                held->release();
-        if (controller != nullptr)
-        {
-            controller->terminate();
-            controller->release();
-        }
-        if (component != nullptr)
-        {
-            component->terminate();
-            component->release();
-        }
-        if (factory != nullptr)
-            factory->release();
-    }
-
-    // One block of silence, with the given changes.
-    void processBlock (Steinberg::Vst::IParameterChanges* changes, bool playing, int length = blockSize)
-    {
-        juce::AudioBuffer<float> input (2, length), output (2, length);
-        input.clear();
-        output.clear();
-        EXPECT_EQ (processStraight (*processor, input, output, 0, length, changes, playing), Steinberg::kResultOk);
-        EXPECT_TRUE (allFinite (output));
-    }
-
-    juce::MemoryBlock componentState()
-    {
-        Steinberg::MemoryStream stream;
-        EXPECT_EQ (component->getState (&stream), Steinberg::kResultOk);
-        return { stream.getData(), (size_t) stream.getSize() };
-    }
-
-    static constexpr int blockSize = 512;
-    bool ready = false;
-    EditRecorder edits;
-    Steinberg::Vst::IComponent* component = nullptr;
-    Steinberg::Vst::IAudioProcessor* processor = nullptr;
-    Steinberg::Vst::IEditController* controller = nullptr;
-
-private:
-    juce::DynamicLibrary module;
-    Steinberg::IPluginFactory* factory = nullptr;
-    Steinberg::Vst::IConnectionPoint* componentConnection = nullptr;
-    Steinberg::Vst::IConnectionPoint* controllerConnection = nullptr;
-};
-} // namespace
 
 // A host's NaN or infinity as a normalised value, to the edit controller's setParamNormalized or
 // as a point of a block's parameter changes, stopped or playing: the parameter keeps the value it

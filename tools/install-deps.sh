@@ -5,7 +5,7 @@
 set -euo pipefail
 packages=(juce-modules-source libgtest-dev libbenchmark-dev cmake ninja-build pkg-config ccache
           xvfb xauth openbox clang g++ python3 libfreetype-dev libfontconfig1-dev libx11-dev
-          libxrandr-dev libxinerama-dev libxcursor-dev libasound2-dev)
+          libxrandr-dev libxinerama-dev libxcursor-dev libxtst-dev libasound2-dev)
 if [ "${1:-}" = windows ]; then
     packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev binutils-mingw-w64-x86-64 dpkg-dev
                wine wine64 make)

@@ -10,6 +10,7 @@
 #include "DesignScale.h"
 #include "FreezeStatus.h"
 #include "FxModulePopup.h"
+#include "HeldInputDispatcher.h"
 #include "PageControls.h"
 #include "PopupHost.h"
 #include "PresetBar.h"
@@ -226,6 +227,10 @@ private:
 
     // Above every other child.
     ProgressIndicator progressOverlay;
+
+    // Input the window system delivered while JUCE was not looking reaches the window at the
+    // next frame tick, not at the next mouse move.
+    HeldInputDispatcher heldInput { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PLTrellionAudioProcessorEditor)
 };

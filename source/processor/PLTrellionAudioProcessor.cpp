@@ -2,6 +2,7 @@
 #include "ParameterLayout.h"
 #include "../parameters/ParamIDs.h"
 #include "ParameterDocument.h"
+#include "StateLoadOutcome.h"
 #include "../engine/NonFiniteSamples.h"
 #include "../editor/PLTrellionAudioProcessorEditor.h"
 
@@ -260,9 +261,17 @@ void PLTrellionAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 void PLTrellionAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // The blob comes from a project file: anything we refuse leaves the settings as they are.
+    using Result = StateLoadOutcome::Result;
+    auto result = Result::refused;
     if (auto xml = ParameterDocument::readContainer (data, sizeInBytes, parameters.state.getType()))
-        if (ParameterDocument::apply (parameters, *xml))
+    {
+        const auto applied = ParameterDocument::apply (parameters, *xml);
+        if (applied != ParameterDocument::Applied::nothing)
             updateEngineParameters();
+        result = applied == ParameterDocument::Applied::whole ? Result::whole
+               : applied == ParameterDocument::Applied::partly ? Result::partly : Result::refused;
+    }
+    StateLoadOutcome::record (result);
 }
 
 juce::AudioProcessorEditor* PLTrellionAudioProcessor::createEditor()

@@ -1,4 +1,5 @@
 #include "ParameterDocument.h"
+#include <charconv>
 #include <cstring>
 #include <set>
 
@@ -240,45 +241,85 @@ bool ParameterDocument::writeFile (const juce::XmlElement& document, const juce:
 }
 
 //==============================================================================
-bool ParameterDocument::isFiniteNumber (const juce::String& text)
+std::optional<double> ParameterDocument::readFiniteNumber (const juce::String& text)
 {
     // Only the plain decimal form the tree writes: JUCE's own number reader would quietly turn
-    // "nan", "inf", hex or trailing junk into some other value.
-    const auto trimmed = text.trim();
-    auto p = trimmed.getCharPointer();
-    auto digits = [&p]
-    {
-        int count = 0;
-        while (juce::CharacterFunctions::isDigit (*p))
+    // "nan", "inf", hex or trailing junk into some other value, and its exponent arithmetic
+    // overflows on a crafted one. from_chars is defined for every text and rounds correctly.
+    const auto utf8 = text.trim().toStdString();
+    const char* p = utf8.data();
+    const char* const end = p + utf8.size();
+    const bool negative = p != end && *p == '-';
+    if (p != end && *p == '+')
+        ++p; // from_chars takes a '-' but no '+'
+    const char* const number = p;
+    if (negative)
+        ++p;
+
+    // The power of ten of the first significant digit, for the magnitude of a number too large
+    // or too small for a double.
+    long long leadingPower = 0;
+    bool significant = false;
+    auto isDigit = [&p, end] { return p != end && *p >= '0' && *p <= '9'; };
+
+    long long integerDigits = 0, firstSignificant = 0;
+    for (; isDigit(); ++p, ++integerDigits)
+        if (! significant && *p != '0')
         {
-            ++p;
-            ++count;
+            significant = true;
+            firstSignificant = integerDigits;
         }
-        return count;
-    };
+    if (significant)
+        leadingPower = integerDigits - 1 - firstSignificant;
 
-    if (*p == '+' || *p == '-')
-        ++p;
-    int mantissaDigits = digits();
-    if (*p == '.')
+    long long fractionDigits = 0;
+    if (p != end && *p == '.')
+        for (++p; isDigit(); ++p)
+        {
+            ++fractionDigits;
+            if (! significant && *p != '0')
+            {
+                significant = true;
+                leadingPower = -fractionDigits;
+            }
+        }
+    if (integerDigits + fractionDigits == 0)
+        return std::nullopt;
+
+    long long exponent = 0;
+    if (p != end && (*p == 'e' || *p == 'E'))
     {
         ++p;
-        mantissaDigits += digits();
-    }
-    if (mantissaDigits == 0)
-        return false;
-    if (*p == 'e' || *p == 'E')
-    {
-        ++p;
-        if (*p == '+' || *p == '-')
+        const bool negativeExponent = p != end && *p == '-';
+        if (p != end && (*p == '+' || *p == '-'))
             ++p;
-        if (digits() == 0)
-            return false;
+        const char* first = p;
+        for (; isDigit(); ++p)
+            exponent = std::min (exponent * 10 + (*p - '0'), 1000000000LL); // far past any double
+        if (p == first)
+            return std::nullopt;
+        if (negativeExponent)
+            exponent = -exponent;
     }
-    if (! p.isEmpty())
-        return false;
+    if (p != end)
+        return std::nullopt;
 
-    return std::isfinite ((float) trimmed.getDoubleValue());
+    const double zero = negative ? -0.0 : 0.0;
+    if (! significant)
+        return zero;
+
+    double value = 0.0;
+    const auto [stop, error] = std::from_chars (number, end, value);
+    if (error == std::errc::result_out_of_range)
+    {
+        // Beyond a double: too large is no number we can use, too small is a zero.
+        if (leadingPower + exponent > 0)
+            return std::nullopt;
+        return zero;
+    }
+    if (error != std::errc() || stop != end || ! std::isfinite ((float) value))
+        return std::nullopt;
+    return value;
 }
 
 double ParameterDocument::currentValue (juce::AudioProcessorValueTreeState& tree, const juce::String& id)
@@ -286,26 +327,32 @@ double ParameterDocument::currentValue (juce::AudioProcessorValueTreeState& tree
     return (double) tree.getRawParameterValue (id)->load();
 }
 
-bool ParameterDocument::apply (juce::AudioProcessorValueTreeState& tree, const juce::XmlElement& document)
+ParameterDocument::Applied ParameterDocument::apply (juce::AudioProcessorValueTreeState& tree, const juce::XmlElement& document)
 {
     const auto parsed = juce::ValueTree::fromXml (document);
     if (! parsed.isValid())
-        return false;
+        return Applied::nothing;
 
     // The tree's own type, not the document's spelling of it, so later saves still write it.
     juce::ValueTree state (tree.state.getType());
     state.copyPropertiesFrom (parsed, nullptr);
 
     std::set<juce::String> named;
+    bool allUsable = true;
     for (const auto& child : parsed)
     {
         auto copy = child.createCopy();
         const auto id = child.getProperty (idAttribute).toString();
         if (tree.getParameter (id) != nullptr)
         {
+            // The number as we read it, so that the tree never reads the document's text itself.
             // Not a number we can use: the parameter keeps its value, in the document's place.
-            if (child.hasProperty (valueAttribute) && ! isFiniteNumber (child.getProperty (valueAttribute).toString()))
+            const auto number = readFiniteNumber (child.getProperty (valueAttribute).toString());
+            if (number.has_value())
+                copy.setProperty (valueAttribute, *number, nullptr);
+            else if (child.hasProperty (valueAttribute))
                 copy.setProperty (valueAttribute, currentValue (tree, id), nullptr);
+            allUsable = allUsable && number.has_value();
             named.insert (id);
         }
         // Children we do not know (another version's parameters) are kept for the next save.
@@ -332,5 +379,5 @@ bool ParameterDocument::apply (juce::AudioProcessorValueTreeState& tree, const j
     }
 
     tree.replaceState (state);
-    return true;
+    return allUsable && unnamed.isEmpty() ? Applied::whole : Applied::partly;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 // The parameter document: a PARAMETERS element with one PARAM child (id, value) per parameter.
@@ -43,15 +44,24 @@ public:
     // completely written file, so a failed write leaves whatever was there before.
     static bool writeFile (const juce::XmlElement& document, const juce::File& target);
 
+    // How much of a document reached the parameters.
+    enum class Applied
+    {
+        nothing, // unusable: nothing changed
+        partly,  // some parameter was not named with a usable number and kept its value
+        whole    // every parameter took the document's number
+    };
+
     // Makes the document the tree's new state. Parameters whose values differ change (and
     // notify), parameters the document does not name keep their values (and follow the named
     // ones in ID order, as in a fresh tree), and a value that is not a finite number counts as
-    // not named. The tree keeps its own type whatever the case
-    // of the document's root tag. False (and nothing changed) when the document is unusable.
-    static bool apply (juce::AudioProcessorValueTreeState& tree, const juce::XmlElement& document);
+    // not named. The tree keeps its own type whatever the case of the document's root tag.
+    static Applied apply (juce::AudioProcessorValueTreeState& tree, const juce::XmlElement& document);
 
-    // True when the text is a plain decimal number whose single-precision value is finite.
-    static bool isFiniteNumber (const juce::String& text);
+    // The value of a plain decimal number whose single-precision value is finite; nothing for
+    // any other text. Defined for every text, however long its digits or exponent.
+    static std::optional<double> readFiniteNumber (const juce::String& text);
+    static bool isFiniteNumber (const juce::String& text) { return readFiniteNumber (text).has_value(); }
 
 private:
     static double currentValue (juce::AudioProcessorValueTreeState& tree, const juce::String& id);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <vector>
+#include "GuardAnswer.h"
 #include "PrivateDataTrailer.h"
+#include "processor/StateLoadOutcome.h"
 
 #if defined(__GNUC__)
  #pragma GCC diagnostic push
@@ -15,32 +17,31 @@
 #endif
 
 using namespace Steinberg;
-using FUnknownPrivate::iidEqual;
 
 GuardedComponent::GuardedComponent (Vst::IComponent& wrapped)
-    : component (wrapped)
+    : GuardedConnection (wrapped),
+      ForwardedUnitInfo (wrapped),
+      component (&wrapped),
+      processor (&wrapped),
+      contextRequirements (&wrapped)
 {
-    component.addRef();
-    component.queryInterface (Vst::IAudioProcessor::iid, reinterpret_cast<void**> (&processor));
-}
-
-GuardedComponent::~GuardedComponent()
-{
-    if (processor != nullptr)
-        processor->release();
-    component.release();
 }
 
 tresult PLUGIN_API GuardedComponent::queryInterface (const TUID queried, void** obj)
 {
-    if (iidEqual (queried, FUnknown::iid) || iidEqual (queried, IPluginBase::iid) || iidEqual (queried, Vst::IComponent::iid))
-        *obj = static_cast<Vst::IComponent*> (this);
-    else if (iidEqual (queried, Vst::IAudioProcessor::iid) && processor != nullptr)
-        *obj = static_cast<Vst::IAudioProcessor*> (this);
-    else
-        return component.queryInterface (queried, obj);
-    addRef();
-    return kResultOk;
+    if (obj == nullptr)
+        return kInvalidArgument;
+    if (answerWith<FUnknown, Vst::IComponent> (this, queried, true, obj)
+        || answerWith<IPluginBase, Vst::IComponent> (this, queried, true, obj)
+        || answerWith<Vst::IComponent> (this, queried, true, obj)
+        || answerWith<Vst::IAudioProcessor> (this, queried, processor != nullptr, obj)
+        || answerWith<Vst::IProcessContextRequirements> (this, queried, contextRequirements != nullptr, obj)
+        || answerWith<Vst::IConnectionPoint> (this, queried, connection != nullptr, obj)
+        || answerWith<IGuardedConnection> (this, queried, connection != nullptr, obj)
+        || answerWith<Vst::IUnitInfo> (this, queried, units != nullptr, obj))
+        return kResultOk;
+    *obj = nullptr;
+    return kNoInterface;
 }
 
 tresult PLUGIN_API GuardedComponent::setState (IBStream* state)
@@ -67,18 +68,25 @@ tresult PLUGIN_API GuardedComponent::setState (IBStream* state)
 
     const auto trusted = PrivateDataTrailer::trustedSize (bytes.data(), bytes.size());
     MemoryStream checked (bytes.data(), (TSize) trusted);
-    const auto result = component.setState (&checked);
-    return result == kResultOk && trusted != bytes.size() ? kResultFalse : result;
+    StateLoadOutcome::take();
+    const auto result = component->setState (&checked);
+    // The wrapper says it loaded whatever the plug-in made of the data; a host told so would
+    // let the user save defaults over the project.
+    const bool whole = StateLoadOutcome::take() == StateLoadOutcome::Result::whole && trusted == bytes.size();
+    return result == kResultOk && ! whole ? kResultFalse : result;
 }
 
 tresult PLUGIN_API GuardedComponent::setupProcessing (Vst::ProcessSetup& setup)
 {
-    // A host that announces no samples at all would have the wrapper prepare empty buffers.
-    if (setup.maxSamplesPerBlock <= 0)
-        return kInvalidArgument;
-    const auto result = processor->setupProcessing (setup);
+    // A setup that announces no samples at all (some hosts send one while scanning) would have
+    // the wrapper prepare empty buffers for the blocks that follow: it keeps the size it has,
+    // and blocks are cut to that, until a setup names a real one.
+    auto announced = setup;
+    if (announced.maxSamplesPerBlock <= 0)
+        announced.maxSamplesPerBlock = preparedSamples.load (std::memory_order_relaxed);
+    const auto result = processor->setupProcessing (announced);
     if (result == kResultOk)
-        preparedSamples.store (setup.maxSamplesPerBlock, std::memory_order_relaxed);
+        preparedSamples.store (announced.maxSamplesPerBlock, std::memory_order_relaxed);
     return result;
 }
 
@@ -100,19 +108,20 @@ tresult PLUGIN_API GuardedComponent::process (Vst::ProcessData& data)
 }
 
 // The rest is passed on as it is.
-tresult PLUGIN_API GuardedComponent::initialize (FUnknown* context) { return component.initialize (context); }
-tresult PLUGIN_API GuardedComponent::terminate() { return component.terminate(); }
-tresult PLUGIN_API GuardedComponent::getControllerClassId (TUID classId) { return component.getControllerClassId (classId); }
-tresult PLUGIN_API GuardedComponent::setIoMode (Vst::IoMode mode) { return component.setIoMode (mode); }
-int32 PLUGIN_API GuardedComponent::getBusCount (Vst::MediaType type, Vst::BusDirection dir) { return component.getBusCount (type, dir); }
-tresult PLUGIN_API GuardedComponent::getBusInfo (Vst::MediaType type, Vst::BusDirection dir, int32 index, Vst::BusInfo& bus) { return component.getBusInfo (type, dir, index, bus); }
-tresult PLUGIN_API GuardedComponent::getRoutingInfo (Vst::RoutingInfo& inInfo, Vst::RoutingInfo& outInfo) { return component.getRoutingInfo (inInfo, outInfo); }
-tresult PLUGIN_API GuardedComponent::activateBus (Vst::MediaType type, Vst::BusDirection dir, int32 index, TBool state) { return component.activateBus (type, dir, index, state); }
-tresult PLUGIN_API GuardedComponent::setActive (TBool state) { return component.setActive (state); }
-tresult PLUGIN_API GuardedComponent::getState (IBStream* state) { return component.getState (state); }
+tresult PLUGIN_API GuardedComponent::initialize (FUnknown* context) { return component->initialize (context); }
+tresult PLUGIN_API GuardedComponent::terminate() { return component->terminate(); }
+tresult PLUGIN_API GuardedComponent::getControllerClassId (TUID classId) { return component->getControllerClassId (classId); }
+tresult PLUGIN_API GuardedComponent::setIoMode (Vst::IoMode mode) { return component->setIoMode (mode); }
+int32 PLUGIN_API GuardedComponent::getBusCount (Vst::MediaType type, Vst::BusDirection dir) { return component->getBusCount (type, dir); }
+tresult PLUGIN_API GuardedComponent::getBusInfo (Vst::MediaType type, Vst::BusDirection dir, int32 index, Vst::BusInfo& bus) { return component->getBusInfo (type, dir, index, bus); }
+tresult PLUGIN_API GuardedComponent::getRoutingInfo (Vst::RoutingInfo& inInfo, Vst::RoutingInfo& outInfo) { return component->getRoutingInfo (inInfo, outInfo); }
+tresult PLUGIN_API GuardedComponent::activateBus (Vst::MediaType type, Vst::BusDirection dir, int32 index, TBool state) { return component->activateBus (type, dir, index, state); }
+tresult PLUGIN_API GuardedComponent::setActive (TBool state) { return component->setActive (state); }
+tresult PLUGIN_API GuardedComponent::getState (IBStream* state) { return component->getState (state); }
 tresult PLUGIN_API GuardedComponent::setBusArrangements (Vst::SpeakerArrangement* inputs, int32 numIns, Vst::SpeakerArrangement* outputs, int32 numOuts) { return processor->setBusArrangements (inputs, numIns, outputs, numOuts); }
 tresult PLUGIN_API GuardedComponent::getBusArrangement (Vst::BusDirection dir, int32 index, Vst::SpeakerArrangement& arr) { return processor->getBusArrangement (dir, index, arr); }
 tresult PLUGIN_API GuardedComponent::canProcessSampleSize (int32 symbolicSampleSize) { return processor->canProcessSampleSize (symbolicSampleSize); }
 uint32 PLUGIN_API GuardedComponent::getLatencySamples() { return processor->getLatencySamples(); }
 tresult PLUGIN_API GuardedComponent::setProcessing (TBool state) { return processor->setProcessing (state); }
 uint32 PLUGIN_API GuardedComponent::getTailSamples() { return processor->getTailSamples(); }
+uint32 PLUGIN_API GuardedComponent::getProcessContextRequirements() { return contextRequirements->getProcessContextRequirements(); }

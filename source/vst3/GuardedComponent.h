@@ -2,27 +2,34 @@
 
 #include <atomic>
 #include "BlockSplitter.h"
+#include "ForwardedUnitInfo.h"
+#include "GuardedConnection.h"
 #include "ReferenceCount.h"
 
 // Stands between the host and JUCE's VST3 component (the wrapper from Debian's JUCE that is
-// compiled into the module) and keeps two kinds of input from reaching it that make it read or
-// write outside its memory:
-//  - a state whose trailing private-data size does not fit the data (a damaged project): the
-//    wrapper gets the state without that trailer, so the plug-in still restores its own
-//    parameters, and the host hears that the state was not fully loaded;
+// compiled into the module) and keeps four kinds of input from reaching it that make it read or
+// write outside its memory, stall, or tell the host something untrue:
+//  - a state whose trailing private data does not fit the data or does not read as JUCE's tree
+//    (a damaged project): the wrapper gets the state without that trailer, so the plug-in still
+//    restores its own parameters, and the host hears that the state was not fully loaded; so
+//    it does when the plug-in refused its own block or applied it only in part, which the
+//    wrapper reports as loaded;
 //  - a block longer than the host prepared the component for: the wrapper gets it in pieces of
 //    the prepared size;
 //  - a parameter change whose normalised value is not a finite number: the wrapper never sees
-//    that point, so the parameter keeps its value and nothing shows or reports a NaN.
-// Every other call is passed on as it is; interfaces other than these two are the wrapper's own
-// (it finds its edit controller's way back to it through one of them).
+//    that point, so the parameter keeps its value and nothing shows or reports a NaN;
+//  - a processing setup that announces no samples per block: the wrapper keeps the size it had.
+// The guard is one object to the host: it offers each of the wrapper's interfaces as its own and
+// passes the calls on, so no query from any of them reaches the wrapper unguarded.
 class GuardedComponent final : public Steinberg::Vst::IComponent,
-                               public Steinberg::Vst::IAudioProcessor
+                               public Steinberg::Vst::IAudioProcessor,
+                               public Steinberg::Vst::IProcessContextRequirements,
+                               public GuardedConnection,
+                               public ForwardedUnitInfo
 {
 public:
     // Takes a reference of its own to the wrapper's component.
     explicit GuardedComponent (Steinberg::Vst::IComponent& wrapped);
-    ~GuardedComponent();
 
     Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID queried, void** obj) override;
     Steinberg::uint32 PLUGIN_API addRef() override { return references.add(); }
@@ -50,12 +57,15 @@ public:
     Steinberg::tresult PLUGIN_API process (Steinberg::Vst::ProcessData& data) override;
     Steinberg::uint32 PLUGIN_API getTailSamples() override;
 
+    Steinberg::uint32 PLUGIN_API getProcessContextRequirements() override;
+
 private:
     // A state is read whole before the wrapper sees any of it; none of ours comes near this.
     static constexpr size_t maxStateBytes = 256u << 20;
 
-    Steinberg::Vst::IComponent& component;
-    Steinberg::Vst::IAudioProcessor* processor = nullptr;
+    Steinberg::IPtr<Steinberg::Vst::IComponent> component;
+    Steinberg::FUnknownPtr<Steinberg::Vst::IAudioProcessor> processor;
+    Steinberg::FUnknownPtr<Steinberg::Vst::IProcessContextRequirements> contextRequirements;
     ReferenceCount references;
     // The wrapper prepares this many samples before a host sets anything up.
     std::atomic<Steinberg::int32> preparedSamples { 1024 };

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Vst3Sdk.h"
+#include "ForwardedUnitInfo.h"
+#include "GuardedConnection.h"
 #include "ReferenceCount.h"
 
 // Stands between the host and JUCE's VST3 edit controller (the wrapper from Debian's JUCE that is
@@ -8,15 +9,21 @@
 // wrapper's controller would store a NaN as the value it reports back to the host and pass it
 // on to the parameter's listeners, and it clamps an infinity to an end of the range, which moves
 // the parameter. Such a value leaves the parameter as it was.
-// Every other call is passed on as it is; interfaces other than IEditController are the wrapper's
-// own (the controller and the component find each other through them when the host connects
-// them).
-class GuardedController final : public Steinberg::Vst::IEditController
+// The guard is one object to the host: it offers each of the wrapper's interfaces as its own and
+// passes the calls on, so that no road to IEditController, whichever interface a host starts
+// from, skips the refusal. The SDK's FObject class, which the wrapper also answers for, is a class
+// of the wrapper's build rather than an interface, and is not offered.
+class GuardedController final : public Steinberg::Vst::IEditController,
+                                public Steinberg::Vst::IEditController2,
+                                public Steinberg::Vst::IMidiMapping,
+                                public Steinberg::Vst::ChannelContext::IInfoListener,
+                                public Steinberg::IDependent,
+                                public GuardedConnection,
+                                public ForwardedUnitInfo
 {
 public:
     // Takes a reference of its own to the wrapper's controller.
     explicit GuardedController (Steinberg::Vst::IEditController& wrapped);
-    ~GuardedController();
 
     Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID queried, void** obj) override;
     Steinberg::uint32 PLUGIN_API addRef() override { return references.add(); }
@@ -39,7 +46,21 @@ public:
     Steinberg::tresult PLUGIN_API setComponentHandler (Steinberg::Vst::IComponentHandler* handler) override;
     Steinberg::IPlugView* PLUGIN_API createView (Steinberg::FIDString name) override;
 
+    Steinberg::tresult PLUGIN_API setKnobMode (Steinberg::Vst::KnobMode mode) override;
+    Steinberg::tresult PLUGIN_API openHelp (Steinberg::TBool onlyCheck) override;
+    Steinberg::tresult PLUGIN_API openAboutBox (Steinberg::TBool onlyCheck) override;
+
+    Steinberg::tresult PLUGIN_API getMidiControllerAssignment (Steinberg::int32 busIndex, Steinberg::int16 channel, Steinberg::Vst::CtrlNumber midiControllerNumber, Steinberg::Vst::ParamID& id) override;
+
+    Steinberg::tresult PLUGIN_API setChannelContextInfos (Steinberg::Vst::IAttributeList* list) override;
+
+    void PLUGIN_API update (Steinberg::FUnknown* changedUnknown, Steinberg::int32 message) override;
+
 private:
-    Steinberg::Vst::IEditController& controller;
+    Steinberg::IPtr<Steinberg::Vst::IEditController> controller;
+    Steinberg::FUnknownPtr<Steinberg::Vst::IEditController2> controller2;
+    Steinberg::FUnknownPtr<Steinberg::Vst::IMidiMapping> midiMapping;
+    Steinberg::FUnknownPtr<Steinberg::Vst::ChannelContext::IInfoListener> infoListener;
+    Steinberg::FUnknownPtr<Steinberg::IDependent> dependent;
     ReferenceCount references;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include "StoredValueTree.h"
 
 namespace
 {
@@ -45,5 +46,9 @@ bool PrivateDataTrailer::fits (const unsigned char* data, size_t size)
     // The zero the wrapper writes before its section: a size that points anywhere else does not
     // describe this data, even when it stays inside it.
     const auto* marker = data + available - sectionBytes - markerBytes;
-    return readLittleEndian64 (marker) == 0;
+    if (readLittleEndian64 (marker) != 0)
+        return false;
+
+    // The wrapper reads a non-empty section as a ValueTree, believing every count inside it.
+    return sectionBytes == 0 || StoredValueTree::isWellFormed (marker + markerBytes, (size_t) sectionBytes);
 }

@@ -67,4 +67,14 @@ bool setParameter (juce::AudioPluginInstance& instance, const juce::String& para
     param->endChangeGesture();
     return true;
 }
+Steinberg::Vst::IComponent* componentOf (juce::AudioPluginInstance& plugin)
+{
+    struct Visitor : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } visitor;
+    plugin.getExtensions (visitor);
+    return visitor.component;
+}
 } // namespace HostedPlugin

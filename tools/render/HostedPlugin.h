@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+namespace Steinberg::Vst { class IComponent; }
+
 // Loads the built VST3 bundle through JUCE's VST3 hosting, as a DAW does, and talks to its
 // parameters by our parameter IDs in their real units.
 namespace HostedPlugin
@@ -14,4 +16,7 @@ juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance&, const 
 // Sets a parameter from a value in its own unit (dB, ms, Hz, index ...). False when the ID is
 // unknown or the value is not a finite number.
 bool setParameter (juce::AudioPluginInstance&, const juce::String& paramID, float value);
+
+// The audio component the host holds, for calls JUCE's hosting does not pass on as they are.
+Steinberg::Vst::IComponent* componentOf (juce::AudioPluginInstance&);
 } // namespace HostedPlugin

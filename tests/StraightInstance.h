@@ -1,0 +1,136 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include "BundleHost.h"
+
+// What the controller asks of the host: it records every edit it is sent.
+struct EditRecorder final : Steinberg::Vst::IComponentHandler
+{
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID queried, void** obj) override
+    {
+        const bool ours = Steinberg::FUnknownPrivate::iidEqual (queried, Steinberg::Vst::IComponentHandler::iid)
+                       || Steinberg::FUnknownPrivate::iidEqual (queried, Steinberg::FUnknown::iid);
+        *obj = ours ? this : nullptr;
+        return ours ? Steinberg::kResultOk : Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+    Steinberg::tresult PLUGIN_API beginEdit (Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API performEdit (Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue value) override
+    {
+        nonFiniteEdits += std::isfinite (value) ? 0 : 1;
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API endEdit (Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API restartComponent (Steinberg::int32) override { return Steinberg::kResultOk; }
+
+    int nonFiniteEdits = 0;
+};
+
+// A component and its edit controller made by the bundle's factory and connected the way a host
+// makes and connects them, for a host's calls that JUCE's hosting does not pass on as they are.
+// The bundle must already be loaded (by JUCE's hosting), which sets the module up.
+class StraightInstance
+{
+public:
+    StraightInstance()
+    {
+        juce::Array<juce::File> binaries;
+        juce::File (TRELLION_VST3_BUNDLE).getChildFile ("Contents").findChildFiles (binaries, juce::File::findFiles, true, "Trellion.so;Trellion.vst3");
+        if (binaries.size() != 1 || ! module.open (binaries[0].getFullPathName()))
+            return;
+        using GetFactory = Steinberg::IPluginFactory* (PLUGIN_API*)();
+        auto getFactory = reinterpret_cast<GetFactory> (module.getFunction ("GetPluginFactory"));
+        if (getFactory == nullptr || (factory = getFactory()) == nullptr)
+            return;
+        Steinberg::PClassInfo info {};
+        for (Steinberg::int32 i = 0; i < factory->countClasses(); ++i)
+            if (factory->getClassInfo (i, &info) == Steinberg::kResultOk)
+            {
+                if (std::strcmp (info.category, kVstAudioEffectClass) == 0)
+                    factory->createInstance (info.cid, Steinberg::Vst::IComponent::iid, reinterpret_cast<void**> (&component));
+                else if (std::strcmp (info.category, kVstComponentControllerClass) == 0)
+                    factory->createInstance (info.cid, Steinberg::Vst::IEditController::iid, reinterpret_cast<void**> (&controller));
+            }
+        if (component == nullptr || controller == nullptr)
+            return;
+        component->queryInterface (Steinberg::Vst::IAudioProcessor::iid, reinterpret_cast<void**> (&processor));
+        component->queryInterface (Steinberg::Vst::IConnectionPoint::iid, reinterpret_cast<void**> (&componentConnection));
+        controller->queryInterface (Steinberg::Vst::IConnectionPoint::iid, reinterpret_cast<void**> (&controllerConnection));
+        if (processor == nullptr || componentConnection == nullptr || controllerConnection == nullptr)
+            return;
+        component->initialize (nullptr);
+        controller->initialize (nullptr);
+        componentConnection->connect (controllerConnection);
+        controllerConnection->connect (componentConnection);
+        controller->setComponentHandler (&edits);
+
+        Steinberg::Vst::ProcessSetup setup { Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, blockSize, 44100.0 };
+        ready = processor->setupProcessing (setup) == Steinberg::kResultOk
+             && component->setActive (true) == Steinberg::kResultOk;
+        processor->setProcessing (true);
+    }
+
+    ~StraightInstance()
+    {
+        if (ready)
+        {
+            processor->setProcessing (false);
+            component->setActive (false);
+        }
+        if (controller != nullptr)
+            controller->setComponentHandler (nullptr);
+        if (componentConnection != nullptr && controllerConnection != nullptr)
+        {
+            componentConnection->disconnect (controllerConnection);
+            controllerConnection->disconnect (componentConnection);
+        }
+        for (auto* held : { static_cast<Steinberg::FUnknown*> (controllerConnection), static_cast<Steinberg::FUnknown*> (componentConnection),
+                            static_cast<Steinberg::FUnknown*> (processor) })
+            if (held != nullptr)
+                held->release();
+        if (controller != nullptr)
+        {
+            controller->terminate();
+            controller->release();
+        }
+        if (component != nullptr)
+        {
+            component->terminate();
+            component->release();
+        }
+        if (factory != nullptr)
+            factory->release();
+    }
+
+    // One block of silence, with the given changes.
+    void processBlock (Steinberg::Vst::IParameterChanges* changes, bool playing, int length = blockSize)
+    {
+        juce::AudioBuffer<float> input (2, length), output (2, length);
+        input.clear();
+        output.clear();
+        EXPECT_EQ (processStraight (*processor, input, output, 0, length, changes, playing), Steinberg::kResultOk);
+        EXPECT_TRUE (allFinite (output));
+    }
+
+    juce::MemoryBlock componentState()
+    {
+        Steinberg::MemoryStream stream;
+        EXPECT_EQ (component->getState (&stream), Steinberg::kResultOk);
+        return { stream.getData(), (size_t) stream.getSize() };
+    }
+
+    static constexpr int blockSize = 512;
+    bool ready = false;
+    EditRecorder edits;
+    Steinberg::Vst::IComponent* component = nullptr;
+    Steinberg::Vst::IAudioProcessor* processor = nullptr;
+    Steinberg::Vst::IEditController* controller = nullptr;
+
+private:
+    juce::DynamicLibrary module;
+    Steinberg::IPluginFactory* factory = nullptr;
+    Steinberg::Vst::IConnectionPoint* componentConnection = nullptr;
+    Steinberg::Vst::IConnectionPoint* controllerConnection = nullptr;
+};
