@@ -41,6 +41,10 @@ void writeSeed (const juce::File& folder)
 }
 } // namespace
 
+// libFuzzer calls these by name.
+extern "C" int LLVMFuzzerInitialize (int*, char***);
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     juceInit = new juce::ScopedJuceInitialiser_GUI();

@@ -31,6 +31,9 @@ void checkParameters (PLTrellionAudioProcessor& p)
 }
 } // namespace
 
+// libFuzzer calls these by name.
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     auto& p = processor();

@@ -5,10 +5,7 @@
 #include "HugeInputs.h"
 #include "ParameterSnapshot.h"
 
-JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow-field-in-constructor", "-Wnon-virtual-dtor", "-Wdeprecated", "-Wextra-semi")
-#include <pluginterfaces/vst/ivstcomponent.h>
-#include <pluginterfaces/vst/ivstunits.h>
-JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+#include "Vst3Interfaces.h"
 
 // The built bundle, loaded through JUCE's VST3 hosting the way a DAW loads it.
 namespace
@@ -57,16 +54,12 @@ TEST (Vst3Host, ListsOneNamedProgram)
     auto plugin = loadBundle();
     ASSERT_NE (plugin, nullptr);
 
-    struct ComponentOf : juce::ExtensionsVisitor
-    {
-        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
-        Steinberg::Vst::IComponent* component = nullptr;
-    } visitor;
-    plugin->getExtensions (visitor);
-    ASSERT_NE (visitor.component, nullptr);
+    auto* component = HostedPlugin::componentOf (*plugin);
+    ASSERT_NE (component, nullptr);
 
-    Steinberg::FUnknownPtr<Steinberg::Vst::IUnitInfo> units (visitor.component);
-    ASSERT_TRUE (units);
+    Steinberg::Vst::IUnitInfo* units = nullptr;
+    ASSERT_EQ (component->queryInterface (Steinberg::Vst::IUnitInfo::iid, reinterpret_cast<void**> (&units)), Steinberg::kResultOk);
+    units->release(); // the component, which the host holds, holds it too
     ASSERT_EQ (units->getProgramListCount(), 1);
     Steinberg::Vst::ProgramListInfo list {};
     ASSERT_EQ (units->getProgramListInfo (0, list), Steinberg::kResultOk);

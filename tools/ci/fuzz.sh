@@ -14,6 +14,8 @@ if ! cmake --build build-fuzz --target trellion_fuzz_documents trellion_fuzz_com
     tail -n 40 build-fuzz/build.log
     exit 1
 fi
+# The fuzzers exist only in this build: clang's warnings checked here as for the rest of the tree.
+python3 tools/ci/clang-syntax.py build-fuzz . fuzz
 
 # Seeds: a few factory presets in their three layouts, a saved host-state blob, and the same with
 # numbers that overflow JUCE's own number reader.
