@@ -10,6 +10,9 @@
 #if defined(__GLIBC__)
  #include <malloc.h>
 #endif
+#if defined(__linux__)
+ #include <sys/resource.h>
+#endif
 
 namespace
 {
@@ -99,5 +102,41 @@ TEST (PictureMemory, AReadiedPictureLeavesNothingInTheHeap)
         EXPECT_LT (kept, 4.0 * (1 << 20)) << "bytes kept in the heap: " << kept;
     });
     worker.join();
+}
+#endif
+
+#if defined(__linux__)
+// Drawing into a fresh mapped picture takes no page faults. JUCE's renderer reads each pixel before
+// it writes it; on a page not yet in place that read would map the shared zero page, and the write
+// after it would copy the page and interrupt every core the process runs on to flush it. Blending
+// a translucent colour over the whole picture reads and writes every page, as a scaled picture
+// drawn into it does.
+TEST (PictureMemory, DrawingIntoAFreshMappedPictureTakesNoPageFaults)
+{
+    const auto minorFaults = [] {
+        rusage usage {};
+        getrusage (RUSAGE_THREAD, &usage);
+        return (long) usage.ru_minflt;
+    };
+    const struct
+    {
+        juce::Image::PixelFormat format;
+        int width, height;
+    } cases[] { { juce::Image::ARGB, 1024, 1024 }, // exactly the first size mapped
+                { juce::Image::ARGB, 1600, 1200 },
+                { juce::Image::RGB, 1600, 1200 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height) + (c.format == juce::Image::RGB ? " RGB" : " ARGB"));
+        juce::Image picture (c.format, c.width, c.height, true, MappedImageType());
+        juce::Graphics g (picture);
+        const auto before = minorFaults();
+        g.fillAll (juce::Colour (0x80336699));
+        // A page of the renderer's own bookkeeping may still come in; a picture this size has
+        // 1,400 to 1,900 pages.
+        EXPECT_LT (minorFaults() - before, 8);
+        const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+        EXPECT_NE (pixels.getPixelPointer (c.width - 1, c.height - 1)[0], 0) << "the fill reached the last page";
+    }
 }
 #endif

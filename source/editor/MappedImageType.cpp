@@ -20,7 +20,16 @@ juce::uint8* mapPixels (size_t bytes)
    #if JUCE_WINDOWS
     return static_cast<juce::uint8*> (VirtualAlloc (nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
    #else
-    auto* p = mmap (nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // Every page is put in place writable at once. JUCE's renderer blends, reading each pixel
+    // before it writes it; a fresh page read first is the system's shared zero page, and the
+    // write after it copies that page and flushes the address from every core the process runs
+    // on, an interrupt to each. With two workers drawing side by side that doubled the time of
+    // every picture, and so of each step of a drag with a popup open.
+    int flags = MAP_PRIVATE | MAP_ANONYMOUS;
+   #ifdef MAP_POPULATE
+    flags |= MAP_POPULATE;
+   #endif
+    auto* p = mmap (nullptr, bytes, PROT_READ | PROT_WRITE, flags, -1, 0);
     return p == MAP_FAILED ? nullptr : static_cast<juce::uint8*> (p);
    #endif
 }
