@@ -165,11 +165,22 @@ void popupFirstOpen (benchmark::State& state, const char* openButton)
     }
 }
 
-// A continuous 20-step drag, each step's time into figures.
-void drag (OpenWindow& window, Figures& figures)
+// A continuous 20-step drag of the window's corner from one size to another, evenly spaced, its
+// last step at the size given; each step's time into figures.
+struct DragRange
 {
-    for (int step = 0; step < 20; ++step)
-        figures.ms.push_back (window.timeToDrawn ([&] { window.getEditor().setSize (800 + 23 * step, 600 + 17 * step); }));
+    int fromWidth, fromHeight, toWidth, toHeight;
+};
+
+void drag (OpenWindow& window, Figures& figures, DragRange range)
+{
+    constexpr int steps = 20;
+    for (int step = 1; step <= steps; ++step)
+    {
+        const auto w = range.fromWidth + (range.toWidth - range.fromWidth) * step / steps;
+        const auto h = range.fromHeight + (range.toHeight - range.fromHeight) * step / steps;
+        figures.ms.push_back (window.timeToDrawn ([&] { window.getEditor().setSize (w, h); }));
+    }
 }
 
 // New window sizes with a popup open (or none): each more than a second after the last, then
@@ -191,7 +202,7 @@ void resizeWithPopup (benchmark::State& state, const char* openButton)
             rested.ms.push_back (window.timeToDrawn ([&, width = w, height = h] { window.getEditor().setSize (width, height); }));
             MessageLoop::runFor (1.2);
         }
-        drag (window, dragged);
+        drag (window, dragged, { 800, 600, 1237, 923 });
         rested.report (state, "new_size");
         dragged.report (state, "drag_step");
     }
@@ -200,8 +211,9 @@ void resizeWithPopup (benchmark::State& state, const char* openButton)
 // The cost of a drag with a popup open against one without, in one window: drags with and
 // without the popup take turns, so both meet the same machine. Separate runs of resizeWithPopup
 // differ by more than the popup costs (the no-popup median alone moves by about 15 % from run to
-// run), which makes a ratio of their medians mostly noise.
-void dragWithPopupAgainstNone (benchmark::State& state, const char* openButton, const char* closeButton)
+// run), which makes a ratio of their medians mostly noise. Each drag starts at the range's first
+// size, given and settled before it.
+void dragWithPopupAgainstNone (benchmark::State& state, const char* openButton, const char* closeButton, DragRange range)
 {
     if (needsDisplay (state))
         return;
@@ -214,11 +226,11 @@ void dragWithPopupAgainstNone (benchmark::State& state, const char* openButton, 
         {
             for (const bool open : { round % 2 == 0, round % 2 != 0 })
             {
-                window.getEditor().setSize (900, 600);
+                window.getEditor().setSize (range.fromWidth, range.fromHeight);
                 if (open)
                     window.timeToDrawn ([&] { clickButton (window.getEditor(), openButton); });
                 MessageLoop::runFor (1.2);
-                drag (window, open ? popup : none);
+                drag (window, open ? popup : none, range);
                 if (open)
                     window.timeToDrawn ([&] { clickButton (window.getEditor(), closeButton); });
             }
@@ -239,5 +251,9 @@ BENCHMARK_CAPTURE (popupFirstOpen, aigen, "aiGenButton")->Iterations (1)->Unit (
 BENCHMARK_CAPTURE (resizeWithPopup, none, "")->Iterations (1)->Unit (benchmark::kSecond);
 BENCHMARK_CAPTURE (resizeWithPopup, fx, "gearButton0")->Iterations (1)->Unit (benchmark::kSecond);
 BENCHMARK_CAPTURE (resizeWithPopup, aigen, "aiGenButton")->Iterations (1)->Unit (benchmark::kSecond);
-BENCHMARK_CAPTURE (dragWithPopupAgainstNone, fx, "gearButton0", "fxPopupCloseButton")->Iterations (1)->Unit (benchmark::kSecond);
-BENCHMARK_CAPTURE (dragWithPopupAgainstNone, aigen, "aiGenButton", "aiGenCloseButton")->Iterations (1)->Unit (benchmark::kSecond);
+// Up to the first size whose pictures are mapped (1200 x 900), and from there to the largest.
+constexpr DragRange smallDrag { 800, 600, 1200, 900 }, largeDrag { 1200, 900, 1600, 1200 };
+BENCHMARK_CAPTURE (dragWithPopupAgainstNone, fx_800x600_to_1200x900, "gearButton0", "fxPopupCloseButton", smallDrag)->Iterations (1)->Unit (benchmark::kSecond);
+BENCHMARK_CAPTURE (dragWithPopupAgainstNone, fx_1200x900_to_1600x1200, "gearButton0", "fxPopupCloseButton", largeDrag)->Iterations (1)->Unit (benchmark::kSecond);
+BENCHMARK_CAPTURE (dragWithPopupAgainstNone, aigen_800x600_to_1200x900, "aiGenButton", "aiGenCloseButton", smallDrag)->Iterations (1)->Unit (benchmark::kSecond);
+BENCHMARK_CAPTURE (dragWithPopupAgainstNone, aigen_1200x900_to_1600x1200, "aiGenButton", "aiGenCloseButton", largeDrag)->Iterations (1)->Unit (benchmark::kSecond);

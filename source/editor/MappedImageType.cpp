@@ -2,38 +2,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#if JUCE_WINDOWS
- #ifndef NOMINMAX
-  #define NOMINMAX
- #endif
- #include <windows.h>
-#else
- #include <sys/mman.h>
-#endif
+#include "KeptMappings.h"
 
 namespace
 {
 constexpr int typeId = 0x54726d49;
-
-juce::uint8* mapPixels (size_t bytes)
-{
-   #if JUCE_WINDOWS
-    return static_cast<juce::uint8*> (VirtualAlloc (nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-   #else
-    auto* p = mmap (nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return p == MAP_FAILED ? nullptr : static_cast<juce::uint8*> (p);
-   #endif
-}
-
-void unmapPixels (juce::uint8* pixels, size_t bytes) noexcept
-{
-   #if JUCE_WINDOWS
-    juce::ignoreUnused (bytes);
-    VirtualFree (pixels, 0, MEM_RELEASE);
-   #else
-    munmap (pixels, bytes);
-   #endif
-}
 
 // The layout of JUCE's own software images, so rows and pixels sit where they would there.
 class MappedPixelData : public juce::ImagePixelData
@@ -45,7 +18,8 @@ public:
           lineStride ((pixelStride * juce::jmax (1, w) + 3) & ~3),
           bytes ((size_t) lineStride * (size_t) juce::jmax (1, h)),
           mapped (bytes >= MappedImageType::mappedFromBytes),
-          pixels (mapped ? mapPixels (bytes) : static_cast<juce::uint8*> (std::malloc (bytes)))
+          block (mapped ? KeptMappings::take (bytes) : KeptMappings::Mapping { static_cast<juce::uint8*> (std::malloc (bytes)), bytes, false }),
+          pixels (block.pixels)
     {
         if (pixels == nullptr)
             throw std::bad_alloc();
@@ -54,15 +28,15 @@ public:
     ~MappedPixelData() override
     {
         if (mapped)
-            unmapPixels (pixels, bytes);
+            KeptMappings::give (block);
         else
             std::free (pixels);
     }
 
     void clear() noexcept
     {
-        // Fresh mappings come zeroed already.
-        if (! mapped)
+        // Fresh mappings come zeroed already; kept ones hold the pixels of the picture before.
+        if (! block.zeroed)
             std::memset (pixels, 0, bytes);
     }
 
@@ -98,6 +72,7 @@ private:
     const int pixelStride, lineStride;
     const size_t bytes;
     const bool mapped;
+    const KeptMappings::Mapping block;
     juce::uint8* const pixels;
 
     JUCE_DECLARE_NON_COPYABLE (MappedPixelData)

@@ -295,6 +295,11 @@ void WindowPictures::expect (Id id, Size size)
 
 void WindowPictures::setResizing (bool resizing)
 {
+    if (resizing && keepingMappings == nullptr)
+        keepingMappings = std::make_unique<KeptMappings::WhileResizing>();
+    else if (! resizing)
+        keepingMappings.reset();
+
     bool toPack = false;
     {
         const std::lock_guard<std::mutex> lock (shared->mutex);

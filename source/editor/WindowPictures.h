@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <juce_graphics/juce_graphics.h>
+#include "KeptMappings.h"
 
 // The window's ten embedded pictures (eight page skins, two popup backgrounds), each readied in
 // the background at the size it is drawn, so a page flip, a popup's first opening or a new window
@@ -65,8 +66,9 @@ public:
     // While the window is being resized, the masters used are kept unpacked, so each new size
     // only scales; what is made is not packed, since the next size is usually a new one; and
     // what was asked for before and is not made yet is dropped, so the workers go straight to
-    // what is asked for next. Once the size has settled the masters are let go of and what was
-    // made is packed. Message thread.
+    // what is asked for next; and the pictures' freed pixel mappings are kept for the next
+    // size's. Once the size has settled the masters are let go of, the kept mappings handed back
+    // and what was made is packed. Message thread.
     void setResizing (bool);
 
     // Whether every picture expected is ready at its size, and whether one is expected at a size
@@ -102,6 +104,7 @@ private:
     juce::Image take (Id, Size, juce::Image spare, bool makeHere);
 
     std::shared_ptr<Shared> shared;
+    std::unique_ptr<KeptMappings::WhileResizing> keepingMappings;
 
     JUCE_DECLARE_NON_COPYABLE (WindowPictures)
 };
