@@ -17,13 +17,6 @@ namespace
 enum class Damage { none, countInFourBytes, properties, children };
 constexpr size_t trailerBytes = 23; // the section's size and "JUCEPrivateData"
 
-juce::MemoryBlock saved (Steinberg::Vst::IComponent& component)
-{
-    Steinberg::MemoryStream stream;
-    component.getState (&stream);
-    return { stream.getData(), (size_t) stream.getSize() };
-}
-
 // The state with its parameter block padded by an element of an unknown ID (kept, never read as a
 // parameter) to about `factor` times the size.
 juce::MemoryBlock padded (const juce::MemoryBlock& state, int factor)
@@ -79,7 +72,8 @@ void componentStateLoad (benchmark::State& state)
         return;
     }
     HostedPlugin::setParameter (*plugin, "mix", 37.0f);
-    const auto good = saved (*component);
+    juce::MemoryBlock good;
+    HostedPlugin::saveComponentState (*component, good);
     auto bytes = padded (good, factor);
     const auto section = bytes.getSize() - trailerBytes - 29;
     if (juce::String (static_cast<const char*> (bytes.getData()) + section, 15) != "JUCEPrivateData")

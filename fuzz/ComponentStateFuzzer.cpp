@@ -22,10 +22,10 @@ Steinberg::Vst::IComponent* component = nullptr;
 
 juce::MemoryBlock savedState()
 {
-    Steinberg::MemoryStream stream;
-    if (component->getState (&stream) != Steinberg::kResultOk)
+    juce::MemoryBlock state;
+    if (! HostedPlugin::saveComponentState (*component, state))
         __builtin_trap();
-    return { stream.getData(), (size_t) stream.getSize() };
+    return state;
 }
 
 // Seeds: a saved state with a few parameters away from their defaults, as the bundle writes it.
@@ -37,7 +37,8 @@ void writeSeed (const juce::File& folder)
     plugin->getStateInformation (hostState);
     plugin->setStateInformation (hostState.getData(), (int) hostState.getSize());
     folder.createDirectory();
-    folder.getChildFile ("component-state.bin").replaceWithData (savedState().getData(), savedState().getSize());
+    const auto seed = savedState();
+    folder.getChildFile ("component-state.bin").replaceWithData (seed.getData(), seed.getSize());
 }
 } // namespace
 

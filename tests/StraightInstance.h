@@ -116,9 +116,9 @@ public:
 
     juce::MemoryBlock componentState()
     {
-        Steinberg::MemoryStream stream;
-        EXPECT_EQ (component->getState (&stream), Steinberg::kResultOk);
-        return { stream.getData(), (size_t) stream.getSize() };
+        juce::MemoryBlock state;
+        EXPECT_TRUE (HostedPlugin::saveComponentState (*component, state));
+        return state;
     }
 
     static constexpr int blockSize = 512;

@@ -2,6 +2,11 @@
 #include "parameters/ParameterTable.h"
 #include "processor/ParameterLayout.h"
 
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow-field-in-constructor", "-Wnon-virtual-dtor", "-Wdeprecated", "-Wextra-semi", "-Wshadow", "-Wzero-as-null-pointer-constant")
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <public.sdk/source/common/memorystream.h>
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
 namespace HostedPlugin
 {
 namespace
@@ -76,5 +81,13 @@ Steinberg::Vst::IComponent* componentOf (juce::AudioPluginInstance& plugin)
     } visitor;
     plugin.getExtensions (visitor);
     return visitor.component;
+}
+
+bool saveComponentState (Steinberg::Vst::IComponent& component, juce::MemoryBlock& state)
+{
+    Steinberg::MemoryStream stream;
+    const bool saved = component.getState (&stream) == Steinberg::kResultOk;
+    state.replaceAll (stream.getData(), (size_t) stream.getSize());
+    return saved;
 }
 } // namespace HostedPlugin

@@ -19,4 +19,7 @@ bool setParameter (juce::AudioPluginInstance&, const juce::String& paramID, floa
 
 // The audio component the host holds, for calls JUCE's hosting does not pass on as they are.
 Steinberg::Vst::IComponent* componentOf (juce::AudioPluginInstance&);
+
+// The state the component saves, as the host would store it; false when it saves none.
+bool saveComponentState (Steinberg::Vst::IComponent&, juce::MemoryBlock& state);
 } // namespace HostedPlugin
