@@ -7,6 +7,7 @@
 #include "PackedPicture.h"
 #include "PictureWorker.h"
 #include "ScaledSkinCache.h"
+#include "VeiledPictureScaler.h"
 #include "SkinImages.h"
 #include "controls/FittedPictureComponent.h"
 
@@ -189,9 +190,11 @@ juce::Image WindowPictures::draw (Id id, const juce::Image& source, Size size)
         return FittedPictureComponent::fit (ScaledSkinCache::halveWhileAtLeast (source, 2 * covered.x, 2 * covered.y),
                                             size.width, size.height, size.scale);
     }
-    const auto scaled = ScaledSkinCache::scaleDown (source, size.width, size.height);
+    if (id == fxPopupBackground)
+        return VeiledPictureScaler::rescaled (ScaledSkinCache::halveWhileAtLeast (source, 2 * size.width, 2 * size.height),
+                                              size.width, size.height);
     // The skins are opaque: an RGB copy blits without blending.
-    return id == fxPopupBackground ? scaled : scaled.convertedToFormat (juce::Image::RGB);
+    return ScaledSkinCache::scaleDown (source, size.width, size.height).convertedToFormat (juce::Image::RGB);
 }
 
 juce::Image WindowPictures::get (Id id, Size size, juce::Image spare)

@@ -1,4 +1,5 @@
 #include "FittedPictureComponent.h"
+#include "../VeiledPictureScaler.h"
 
 FittedPictureComponent::FittedPictureComponent (Provider providerToUse) : provider (std::move (providerToUse))
 {
@@ -14,12 +15,13 @@ juce::Image FittedPictureComponent::fit (const juce::Image& picture, int width, 
     if (picture.isValid())
         type = picture.getPixelData()->createType();
     juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) width * scale), juce::roundToInt ((float) height * scale), true, *type);
-    {
-        juce::Graphics cache (image);
-        cache.addTransform (juce::AffineTransform::scale (scale));
-        cache.setOpacity (1.0f);
-        cache.drawImage (picture, juce::Rectangle<int> (width, height).toFloat(), juce::RectanglePlacement::centred);
-    }
+    // As a context scaled by the pixel scale draws it fitted, centred (the veil scaler saves
+    // resampling the popups' veils, pixel for pixel).
+    auto transform = juce::RectanglePlacement (juce::RectanglePlacement::centred)
+                         .getTransformToFit (picture.getBounds().toFloat(), juce::Rectangle<int> (width, height).toFloat());
+    if (scale != 1.0f)
+        transform = transform.followedBy (juce::AffineTransform::scale (scale));
+    VeiledPictureScaler::drawOntoClear (picture, image, transform);
     return image;
 }
 
