@@ -217,7 +217,7 @@ void dragWithPopupAgainstNone (benchmark::State& state, const char* openButton, 
 {
     if (needsDisplay (state))
         return;
-    constexpr int rounds = 4;
+    constexpr int rounds = 8;
     for (auto _ : state)
     {
         OpenWindow window (800, 600);

@@ -69,6 +69,15 @@ juce::PixelARGB resample (const juce::Image::BitmapData& src, int hiResX, int hi
     if (juce::isPositiveAndBelow (x, maxX) && juce::isPositiveAndBelow (y, maxY))
     {
         const auto* p = src.getPixelPointer (x, y);
+        // Four pixels of one colour average to that colour (the weights sum to 65536 and the
+        // rounding adds half of it): most of a panel is plain.
+        const auto bits = [] (const juce::uint8* q) { juce::uint32 b; std::memcpy (&b, q, sizeof (b)); return b; };
+        const auto first = bits (p);
+        if (bits (p + pixelStride) == first && bits (p + lineStride) == first && bits (p + lineStride + pixelStride) == first)
+        {
+            std::memcpy (dest, p, sizeof (result));
+            return result;
+        }
         const juce::uint32 w00 = (256 - subX) * (256 - subY), w10 = subX * (256 - subY), w11 = subX * subY, w01 = (256 - subX) * subY;
         for (int i = 0; i < 4; ++i)
             dest[i] = (juce::uint8) ((256 * 128 + w00 * p[i] + w10 * p[pixelStride + i] + w11 * p[lineStride + pixelStride + i]
@@ -207,8 +216,13 @@ private:
         {
             const auto start = std::max (i, stretches[k].getStart()), end = std::max (start, stretches[k].getEnd());
             fillVeil (i, start);
-            for (i = start; i < end; ++i)
-                blend (target[i], resample (src, shape.xs[(size_t) i], hiResY));
+            // A pixel blended whole onto a clear one is that pixel.
+            if (isLine && alpha >= 0xfe)
+                for (i = start; i < end; ++i)
+                    target[i] = resample (src, shape.xs[(size_t) i], hiResY);
+            else
+                for (i = start; i < end; ++i)
+                    blend (target[i], resample (src, shape.xs[(size_t) i], hiResY));
         }
         fillVeil (i, numPixels);
     }
