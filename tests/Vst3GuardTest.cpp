@@ -124,6 +124,21 @@ juce::MemoryBlock treeBytes (const juce::ValueTree& tree)
     tree.writeToStream (out);
     return out.getMemoryBlock();
 }
+
+// Each case in a fresh instance of the built bundle, as a host gives each project its own.
+template <typename Cases, typename Check>
+void inFreshInstances (const Cases& cases, Check check)
+{
+    auto hosted = loadBundle (StraightInstance::blockSize);
+    ASSERT_NE (hosted, nullptr);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        StraightInstance instance;
+        ASSERT_TRUE (instance.ready);
+        check (c, instance);
+    }
+}
 } // namespace
 
 TEST (Vst3Guard, EveryInterfaceLeadsBackToTheGuard)
@@ -220,17 +235,11 @@ TEST (Vst3Guard, DamagedPrivateSectionsAreDroppedAndReported)
         { "a string longer than the section", changed ({ { countAt + 10, 0x7f }, { countAt + 11, 5 } }), false },
     };
 
-    auto hosted = loadBundle (StraightInstance::blockSize);
-    ASSERT_NE (hosted, nullptr);
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        StraightInstance instance;
-        ASSERT_TRUE (instance.ready);
+    inFreshInstances (cases, [&saved] (const Case& c, StraightInstance& instance) {
         EXPECT_EQ (setState (*instance.component, saved.withSection (c.section)), c.loads ? kResultOk : kResultFalse);
         EXPECT_TRUE (holdsSameParameters (instance.componentState(), saved.bytes));
         instance.processBlock (nullptr, true);
-    }
+    });
 }
 
 // A state our own block did not load from, whole, is reported: a host told that it loaded lets
@@ -278,13 +287,7 @@ TEST (Vst3Guard, StatesThatDidNotLoadWholeAreReported)
         cases.push_back ({ "cut to " + juce::String ((int) cut) + " bytes", juce::MemoryBlock (good.getData(), cut), Outcome::nothing });
     }
 
-    auto hosted = loadBundle (StraightInstance::blockSize);
-    ASSERT_NE (hosted, nullptr);
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        StraightInstance instance;
-        ASSERT_TRUE (instance.ready);
+    inFreshInstances (cases, [&good] (const Case& c, StraightInstance& instance) {
         const auto before = instance.componentState();
         EXPECT_EQ (setState (*instance.component, c.state), c.outcome == Outcome::whole ? kResultOk : kResultFalse);
         const auto after = instance.componentState();
@@ -302,7 +305,7 @@ TEST (Vst3Guard, StatesThatDidNotLoadWholeAreReported)
             ParameterDocument::writeContainer (*expected, expectedState);
             EXPECT_TRUE (holdsSameParameters (after, expectedState));
         }
-    }
+    });
 }
 
 // A setup that announces no samples per block is accepted, as JUCE accepted it, and changes
