@@ -2,9 +2,12 @@
 // with the state it saved and with damaged copies of it: the private section's property count
 // made to take four bytes (one changed byte, as a damaged project has it), a count of 0x7fffffff
 // properties or children, and the same states padded tenfold with an element of an unknown ID,
-// to show the time grows with the size and no faster. The time column is the milliseconds per load;
-// `loaded` tells what the host heard.
+// to show the time grows with the size and no faster; two crafted shapes of 2 MB (trailers
+// stacked on one zero far below, a private section of 200,000 names), and states padded with an
+// attribute dense with "&amp;", to see how entity-heavy text scales. The time column is the
+// milliseconds per load; `loaded` tells what the host heard.
 #include <benchmark/benchmark.h>
+#include "render/CraftedState.h"
 #include "render/HostedPlugin.h"
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow-field-in-constructor", "-Wnon-virtual-dtor", "-Wdeprecated", "-Wextra-semi", "-Wshadow", "-Wzero-as-null-pointer-constant")
@@ -14,12 +17,12 @@ JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 namespace
 {
-enum class Damage { none, countInFourBytes, properties, children };
+enum class Damage { none, countInFourBytes, properties, children, stackedTrailers, manyNames, ampersands };
 constexpr size_t trailerBytes = 23; // the section's size and "JUCEPrivateData"
 
 // The state with its parameter block padded by an element of an unknown ID (kept, never read as a
-// parameter) to about `factor` times the size.
-juce::MemoryBlock padded (const juce::MemoryBlock& state, int factor)
+// parameter) to about `factor` times the size, its value made of zeros or of "&amp;".
+juce::MemoryBlock padded (const juce::MemoryBlock& state, int factor, bool ampersands = false)
 {
     if (factor <= 1)
         return state;
@@ -27,7 +30,9 @@ juce::MemoryBlock padded (const juce::MemoryBlock& state, int factor)
     const auto length = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
     const auto text = juce::String::fromUTF8 (bytes + 8, length);
     const auto end = text.lastIndexOf ("</PARAMETERS>");
-    const auto padding = "<PARAM id=\"padding\" value=\"" + juce::String::repeatedString ("0", (int) state.getSize() * (factor - 1)) + "\"/>";
+    const auto paddingBytes = (int) state.getSize() * (factor - 1);
+    const auto value = ampersands ? juce::String::repeatedString ("&amp;", paddingBytes / 5) : juce::String::repeatedString ("0", paddingBytes);
+    const auto padding = "<PARAM id=\"padding\" value=\"" + value + "\"/>";
     const auto paddedText = (text.substring (0, end) + padding + text.substring (end)).toStdString();
     juce::MemoryOutputStream out;
     out.write ("VC2!", 4);
@@ -45,7 +50,10 @@ juce::MemoryBlock damaged (juce::MemoryBlock state, Damage damage)
     const auto section = sectionEnd - 29;
     switch (damage)
     {
-        case Damage::none: break;
+        case Damage::none:
+        case Damage::stackedTrailers:
+        case Damage::manyNames:
+        case Damage::ampersands: break;
         case Damage::countInFourBytes: state[(int) section + 16] = 4; break;
         case Damage::properties: // the count 0x7fffffff in place of "Bypass" and its value
             for (auto [at, byte] : { std::pair { 16, 4 }, { 17, 0xff }, { 18, 0xff }, { 19, 0xff }, { 20, 0x7f } })
@@ -74,14 +82,20 @@ void componentStateLoad (benchmark::State& state)
     HostedPlugin::setParameter (*plugin, "mix", 37.0f);
     juce::MemoryBlock good;
     HostedPlugin::saveComponentState (*component, good);
-    auto bytes = padded (good, factor);
+    auto bytes = padded (good, factor, damage == Damage::ampersands);
     const auto section = bytes.getSize() - trailerBytes - 29;
     if (juce::String (static_cast<const char*> (bytes.getData()) + section, 15) != "JUCEPrivateData")
     {
         state.SkipWithError ("the private section is not where it was");
         return;
     }
-    bytes = damaged (bytes, damage);
+    // Two shapes of some 2 MB that cost JUCE's own reader time in the square of their size.
+    if (damage == Damage::stackedTrailers)
+        bytes = CraftedState::stackedTrailers (good, 600000, 60000);
+    else if (damage == Damage::manyNames)
+        bytes = CraftedState::withSection (good, CraftedState::sectionOfManyNames (200000));
+    else
+        bytes = damaged (bytes, damage);
 
     Steinberg::tresult result = Steinberg::kResultOk;
     for (auto _ : state)
@@ -97,6 +111,9 @@ void componentStateLoad (benchmark::State& state)
 BENCHMARK (componentStateLoad)
     ->ArgNames ({ "damage", "size" })
     ->ArgsProduct ({ { (int) Damage::none, (int) Damage::countInFourBytes, (int) Damage::properties, (int) Damage::children }, { 1, 10 } })
+    ->Args ({ (int) Damage::stackedTrailers, 1 })
+    ->Args ({ (int) Damage::manyNames, 1 })
+    ->ArgsProduct ({ { (int) Damage::ampersands }, { 2, 10, 64 } })
     ->Unit (benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime (0.5);

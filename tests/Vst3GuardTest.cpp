@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <functional>
+#include <map>
 #include "BundleHost.h"
 #include "StraightInstance.h"
+#include "render/CraftedState.h"
 #include "processor/ParameterDocument.h"
 
 // The bundle's component and edit controller as a host meets them through the module's factory:
@@ -99,20 +102,8 @@ struct SavedState
         bytes = componentStateOf (hostState);
     }
 
-    // The state with its private section (the bytes between the 8-byte zero and the size field)
-    // replaced, the size field telling the new section's size.
-    juce::MemoryBlock withSection (const juce::MemoryBlock& section) const
-    {
-        const auto available = bytes.getSize() - 23;
-        juce::uint64 sectionBytes = 0;
-        std::memcpy (&sectionBytes, static_cast<const char*> (bytes.getData()) + available, 8);
-        juce::MemoryOutputStream out;
-        out.write (bytes.getData(), available - (size_t) juce::ByteOrder::swapIfBigEndian (sectionBytes));
-        out << section;
-        out.writeInt64 ((juce::int64) section.getSize());
-        out.write ("JUCEPrivateData", 15);
-        return out.getMemoryBlock();
-    }
+    // The state with its private section replaced.
+    juce::MemoryBlock withSection (const juce::MemoryBlock& section) const { return CraftedState::withSection (bytes, section); }
 
     std::unique_ptr<juce::AudioPluginInstance> source;
     juce::MemoryBlock bytes;
@@ -123,6 +114,38 @@ juce::MemoryBlock treeBytes (const juce::ValueTree& tree)
     juce::MemoryOutputStream out;
     tree.writeToStream (out);
     return out.getMemoryBlock();
+}
+
+// JUCE's section as the wrapper writes it, with the bypass flag as given.
+juce::MemoryBlock bypassSection (bool on)
+{
+    juce::ValueTree privateData ("JUCEPrivateData");
+    privateData.setProperty ("Bypass", on, nullptr);
+    return treeBytes (privateData);
+}
+
+// The bypass flag the component saved in its state; off when its section holds none.
+bool bypassOf (const juce::MemoryBlock& state)
+{
+    const auto* bytes = static_cast<const char*> (state.getData());
+    const auto available = state.getSize() - 23;
+    juce::uint64 sectionBytes = 0;
+    std::memcpy (&sectionBytes, bytes + available, 8);
+    sectionBytes = juce::ByteOrder::swapIfBigEndian (sectionBytes);
+    const auto section = juce::ValueTree::readFromData (bytes + available - sectionBytes, (size_t) sectionBytes);
+    return (bool) section.getProperty ("Bypass", false);
+}
+
+// The state with its parameter document edited and written again; JUCE's section after it as saved.
+juce::MemoryBlock withDocument (const juce::MemoryBlock& state, const std::function<void (juce::XmlElement&)>& edit)
+{
+    auto document = documentOf (state);
+    const auto containerBytes = (size_t) juce::ByteOrder::littleEndianInt (static_cast<const char*> (state.getData()) + 4) + 9;
+    edit (*document);
+    juce::MemoryBlock edited;
+    ParameterDocument::writeContainer (*document, edited);
+    edited.append (static_cast<const char*> (state.getData()) + containerBytes, state.getSize() - containerBytes);
+    return edited;
 }
 
 // Each case in a fresh instance of the built bundle, as a host gives each project its own.
@@ -260,14 +283,9 @@ TEST (Vst3Guard, StatesThatDidNotLoadWholeAreReported)
         return state;
     };
     // Our block with mix's value replaced, JUCE's section after it as saved.
-    auto withMixValue = [&good, containerBytes] (const char* text)
+    auto withMixValue = [&good] (const char* text)
     {
-        auto document = documentOf (good);
-        document->getChildByAttribute ("id", "mix")->setAttribute ("value", text);
-        juce::MemoryBlock state;
-        ParameterDocument::writeContainer (*document, state);
-        state.append (static_cast<const char*> (good.getData()) + containerBytes, good.getSize() - containerBytes);
-        return state;
+        return withDocument (good, [text] (juce::XmlElement& document) { document.getChildByAttribute ("id", "mix")->setAttribute ("value", text); });
     };
     enum class Outcome { whole, partly, nothing };
     struct Case { juce::String name; juce::MemoryBlock state; Outcome outcome; };
@@ -328,4 +346,214 @@ TEST (Vst3Guard, SetupWithoutABlockSizeKeepsThePreparedOne)
         instance.processBlock (nullptr, true, StraightInstance::blockSize);
         instance.processBlock (nullptr, true, 8 * StraightInstance::blockSize);
     }
+}
+
+namespace
+{
+// Every parameter's value in a component state, by ID, whatever the order of the elements.
+std::map<juce::String, double> valuesOf (const juce::MemoryBlock& state)
+{
+    std::map<juce::String, double> values;
+    if (auto document = documentOf (state))
+        for (auto* element : document->getChildIterator())
+            values[element->getStringAttribute ("id")] = element->getDoubleAttribute ("value");
+    return values;
+}
+
+juce::MemoryBlock cut (const juce::MemoryBlock& state, size_t bytes)
+{
+    return juce::MemoryBlock (state.getData(), state.getSize() - bytes);
+}
+
+} // namespace
+
+// After our block comes one whole trailer of JUCE's or nothing. Anything else is damage that
+// JUCE would mostly not even find, leaving the saved bypass unread: our parameters still load,
+// the bypass stays as it was, and the host hears that the state did not load whole.
+TEST (Vst3Guard, AnythingButOneWholeTrailerAfterOurBlockIsReported)
+{
+    SavedState saved;
+    ASSERT_FALSE (saved.bytes.isEmpty());
+    const auto bypassed = saved.withSection (bypassSection (true));
+    const auto size = bypassed.getSize();
+    const auto ownBlock = *ParameterDocument::containerSize (bypassed.getData(), size);
+    auto caseChanged = [&bypassed, size] (size_t fromEnd)
+    {
+        auto state = bypassed;
+        const auto c = state[(int) (size - fromEnd)];
+        state[(int) (size - fromEnd)] = (char) (juce::CharacterFunctions::isUpperCase ((juce::juce_wchar) c) ? c + 32 : c - 32);
+        return state;
+    };
+    auto appended = [&bypassed] (size_t count, char byte)
+    {
+        auto state = bypassed;
+        for (size_t i = 0; i < count; ++i)
+            state.append (&byte, 1);
+        return state;
+    };
+    juce::ValueTree misspelt ("JUCEPrivateData");
+    misspelt.setProperty ("BYpass", true, nullptr);
+
+    struct Case { juce::String name; juce::MemoryBlock state; bool loads; };
+    std::vector<Case> cases = {
+        { "as saved, bypass on", bypassed, true },
+        { "Bypass spelt BYpass", saved.withSection (treeBytes (misspelt)), false },
+        { "one byte appended", appended (1, 'x'), false },
+        { "40 zero bytes appended", appended (40, 0), false },
+        { "the zero alone after our block", cut (bypassed, size - ownBlock - 8), false },
+    };
+    for (int bytes : { 1, 8, 15, 16, 23, 24 })
+        cases.push_back ({ "cut by " + juce::String (bytes), cut (bypassed, (size_t) bytes), false });
+    for (int fromEnd : { 1, 8, 15 })
+        cases.push_back ({ "identifier's case changed " + juce::String (fromEnd) + " from the end", caseChanged ((size_t) fromEnd), false });
+
+    inFreshInstances (cases, [&saved] (const Case& c, StraightInstance& instance) {
+        ASSERT_FALSE (bypassOf (instance.componentState()));
+        EXPECT_EQ (setState (*instance.component, c.state), c.loads ? kResultOk : kResultFalse);
+        const auto after = instance.componentState();
+        EXPECT_TRUE (holdsSameParameters (after, saved.bytes));
+        EXPECT_EQ (bypassOf (after), c.loads);
+    });
+}
+
+// What JUCE's section may hold: every kind of value JUCE writes, within the bounds that keep
+// its reader linear; one past any bound and the section is dropped unread and reported. Two
+// crafted shapes of some 2 MB that would cost JUCE's reader time in the square of their size:
+// trailers stacked on one marker far below them, and a section of 200,000 distinct names.
+TEST (Vst3Guard, PrivateSectionsAreHeldToWhatJuceWrites)
+{
+    SavedState saved;
+    ASSERT_FALSE (saved.bytes.isEmpty());
+    auto bypassOnWith = [] (const std::function<void (juce::ValueTree&)>& add)
+    {
+        juce::ValueTree root ("JUCEPrivateData");
+        root.setProperty ("Bypass", true, nullptr);
+        add (root);
+        return treeBytes (root);
+    };
+    auto withValue = [&bypassOnWith] (const juce::var& value)
+    {
+        return bypassOnWith ([value] (juce::ValueTree& root) { root.setProperty ("extra", value, nullptr); });
+    };
+    auto arraysNested = [] (int depth)
+    {
+        juce::var value (1);
+        for (int i = 0; i < depth; ++i)
+            value = juce::var (juce::Array<juce::var> { value });
+        return value;
+    };
+    auto withProperties = [&bypassOnWith] (int count) // Bypass among them
+    {
+        return bypassOnWith ([count] (juce::ValueTree& root) { for (int i = 1; i < count; ++i) root.setProperty ("p" + juce::String (i), i, nullptr); });
+    };
+    auto withChildren = [&bypassOnWith] (int count)
+    {
+        return bypassOnWith ([count] (juce::ValueTree& root) { for (int i = 0; i < count; ++i) root.appendChild (juce::ValueTree ("child"), nullptr); });
+    };
+    auto childrenNested = [&bypassOnWith] (int depth)
+    {
+        return bypassOnWith ([depth] (juce::ValueTree& root) {
+            auto parent = root;
+            for (int i = 0; i < depth; ++i)
+            {
+                juce::ValueTree child ("level");
+                parent.appendChild (child, nullptr);
+                parent = child;
+            }
+        });
+    };
+    auto ofBytes = [&bypassOnWith] (size_t wanted)
+    {
+        auto padded = [&bypassOnWith] (size_t padding) { return bypassOnWith ([padding] (juce::ValueTree& root) { root.setProperty ("pad", juce::MemoryBlock (padding), nullptr); }); };
+        return padded (60000 + wanted - padded (60000).getSize());
+    };
+    const std::uint8_t someBytes[] = { 0, 1, 2, 255 };
+
+    // Our block, the zero, 600 kB of 'A', then 60,000 trailers whose sizes all point at that zero.
+    const auto stacked = CraftedState::stackedTrailers (saved.bytes, 600000, 60000);
+    ASSERT_GT (stacked.getSize(), 1900000u);
+    const auto manyNames = saved.withSection (CraftedState::sectionOfManyNames (200000));
+    ASSERT_GT (manyNames.getSize(), 1900000u);
+
+    struct Case { juce::String name; juce::MemoryBlock state; bool loads; };
+    const Case cases[] = {
+        { "an int", saved.withSection (withValue (7)), true },
+        { "an int64", saved.withSection (withValue ((juce::int64) 1 << 40)), true },
+        { "a double", saved.withSection (withValue (0.25)), true },
+        { "a bool", saved.withSection (withValue (false)), true },
+        { "a string", saved.withSection (withValue ("text")), true },
+        { "an empty string", saved.withSection (withValue (juce::String())), true },
+        { "void", saved.withSection (withValue (juce::var())), true },
+        { "binary", saved.withSection (withValue (juce::MemoryBlock (someBytes, sizeof (someBytes)))), true },
+        { "empty binary", saved.withSection (withValue (juce::MemoryBlock())), true },
+        { "arrays nested 16 deep", saved.withSection (withValue (arraysNested (16))), true },
+        { "arrays nested 17 deep", saved.withSection (withValue (arraysNested (17))), false },
+        { "64 properties", saved.withSection (withProperties (64)), true },
+        { "65 properties", saved.withSection (withProperties (65)), false },
+        { "64 children", saved.withSection (withChildren (64)), true },
+        { "65 children", saved.withSection (withChildren (65)), false },
+        { "children nested 16 deep", saved.withSection (childrenNested (16)), true },
+        { "children nested 17 deep", saved.withSection (childrenNested (17)), false },
+        { "a section of 64 kB", saved.withSection (ofBytes (64 << 10)), true },
+        { "a section of 64 kB and a byte", saved.withSection (ofBytes ((64 << 10) + 1)), false },
+        { "Bypass as an int", saved.withSection (bypassOnWith ([] (juce::ValueTree& root) { root.setProperty ("Bypass", 1, nullptr); })), false },
+        { "stacked trailers, 2 MB", stacked, false },
+        { "200,000 names, 2 MB", manyNames, false },
+    };
+
+    inFreshInstances (cases, [&saved] (const Case& c, StraightInstance& instance) {
+        EXPECT_EQ (setState (*instance.component, c.state), c.loads ? kResultOk : kResultFalse);
+        const auto after = instance.componentState();
+        EXPECT_TRUE (holdsSameParameters (after, saved.bytes));
+        EXPECT_EQ (bypassOf (after), c.loads);
+    });
+}
+
+// A document need not name every parameter nor give every PARAM a value: by its own rules a
+// parameter it leaves out keeps its value (a state from a version with other parameters, a preset
+// without "currentPresetIndex") and a PARAM without a value gives the default. Such states load.
+TEST (Vst3Guard, DocumentsThatLeaveParametersOutLoad)
+{
+    SavedState saved;
+    ASSERT_FALSE (saved.bytes.isEmpty());
+    const auto savedValues = valuesOf (saved.bytes);
+    ASSERT_EQ (savedValues.at ("mix"), 37.0);
+
+    auto leavingOut = [] (std::function<bool (const juce::XmlElement&)> leftOut)
+    {
+        return [leftOut] (juce::XmlElement& document) {
+            document.getChildByAttribute ("id", "output")->setAttribute ("value", -12.0);
+            for (int i = document.getNumChildElements(); --i >= 0;)
+                if (leftOut (*document.getChildElement (i)))
+                    document.removeChildElement (document.getChildElement (i), true);
+        };
+    };
+    auto named = [] (const char* id) { return [id] (const juce::XmlElement& e) { return e.getStringAttribute ("id") == id; }; };
+    // Ten elements, none of them output's.
+    juce::StringArray ten;
+    for (auto& [id, value] : savedValues)
+        if (id != "output" && ten.size() < 10)
+            ten.add (id);
+
+    struct Case { const char* name; std::function<void (juce::XmlElement&)> edit; std::map<juce::String, double> changed; };
+    const Case cases[] = {
+        { "currentPresetIndex left out", leavingOut (named ("currentPresetIndex")), {} },
+        { "mix left out", leavingOut (named ("mix")), {} },
+        { "ten left out", leavingOut ([&ten] (const juce::XmlElement& e) { return ten.contains (e.getStringAttribute ("id")); }), {} },
+        { "mix without a value", [&leavingOut] (juce::XmlElement& document) {
+              leavingOut ([] (const juce::XmlElement&) { return false; }) (document);
+              document.getChildByAttribute ("id", "mix")->removeAttribute ("value");
+          }, { { "mix", 100.0 } } },
+    };
+
+    // Each instance holds the saved state first, so that a value kept is told from a default.
+    inFreshInstances (cases, [&] (const Case& c, StraightInstance& instance) {
+        ASSERT_EQ (setState (*instance.component, saved.bytes), kResultOk);
+        EXPECT_EQ (setState (*instance.component, withDocument (saved.bytes, c.edit)), kResultOk);
+        auto expected = savedValues;
+        expected["output"] = -12.0;
+        for (auto& [id, value] : c.changed)
+            expected[id] = value;
+        EXPECT_EQ (valuesOf (instance.componentState()), expected);
+    });
 }

@@ -199,18 +199,30 @@ std::unique_ptr<juce::XmlElement> ParameterDocument::create (juce::AudioProcesso
     return document;
 }
 
-std::unique_ptr<juce::XmlElement> ParameterDocument::readContainer (const void* data, int sizeInBytes, const juce::Identifier& rootType)
+int ParameterDocument::announcedLength (const void* data, size_t sizeInBytes)
 {
     constexpr juce::uint32 magic = 0x21324356; // "VC2!"
     if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magic)
-        return {};
+        return 0;
+    return std::max (0, (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
+}
 
-    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+std::unique_ptr<juce::XmlElement> ParameterDocument::readContainer (const void* data, int sizeInBytes, const juce::Identifier& rootType)
+{
+    const auto length = sizeInBytes > 0 ? announcedLength (data, (size_t) sizeInBytes) : 0;
     if (length <= 0)
         return {};
 
     const auto available = std::min (length, sizeInBytes - 8);
     return parse (juce::addBytesToPointer (data, 8), (size_t) available, rootType);
+}
+
+std::optional<size_t> ParameterDocument::containerSize (const void* data, size_t sizeInBytes)
+{
+    const auto length = announcedLength (data, sizeInBytes);
+    if (length <= 0 || (size_t) length + 9 > sizeInBytes)
+        return std::nullopt;
+    return (size_t) length + 9;
 }
 
 void ParameterDocument::writeContainer (const juce::XmlElement& document, juce::MemoryBlock& destination)
@@ -343,18 +355,17 @@ ParameterDocument::Applied ParameterDocument::apply (juce::AudioProcessorValueTr
     {
         auto copy = child.createCopy();
         const auto id = child.getProperty (idAttribute).toString();
-        if (tree.getParameter (id) != nullptr)
+        // A PARAM without a value gives its parameter the default, as the tree does by itself.
+        if (tree.getParameter (id) != nullptr && child.hasProperty (valueAttribute))
         {
             // The number as we read it, so that the tree never reads the document's text itself.
             // Not a number we can use: the parameter keeps its value, in the document's place.
             const auto number = readFiniteNumber (child.getProperty (valueAttribute).toString());
-            if (number.has_value())
-                copy.setProperty (valueAttribute, *number, nullptr);
-            else if (child.hasProperty (valueAttribute))
-                copy.setProperty (valueAttribute, currentValue (tree, id), nullptr);
+            copy.setProperty (valueAttribute, number.has_value() ? *number : currentValue (tree, id), nullptr);
             allUsable = allUsable && number.has_value();
-            named.insert (id);
         }
+        if (tree.getParameter (id) != nullptr)
+            named.insert (id);
         // Children we do not know (another version's parameters) are kept for the next save.
         state.appendChild (copy, nullptr);
     }
@@ -379,5 +390,5 @@ ParameterDocument::Applied ParameterDocument::apply (juce::AudioProcessorValueTr
     }
 
     tree.replaceState (state);
-    return allUsable && unnamed.isEmpty() ? Applied::whole : Applied::partly;
+    return allUsable ? Applied::whole : Applied::partly;
 }

@@ -38,18 +38,24 @@ public:
 
     // The host-state container ("VC2!", length, one-line text, zero byte).
     static std::unique_ptr<juce::XmlElement> readContainer (const void* data, int sizeInBytes, const juce::Identifier& rootType);
+    // The size of the container at the front of the data (header, text and zero byte), when its
+    // header is sound and all the text it announces is there; nothing otherwise.
+    static std::optional<size_t> containerSize (const void* data, size_t sizeInBytes);
     static void writeContainer (const juce::XmlElement& document, juce::MemoryBlock& destination);
 
     // Writes the document in JUCE's default text format. The target is replaced only by a
     // completely written file, so a failed write leaves whatever was there before.
     static bool writeFile (const juce::XmlElement& document, const juce::File& target);
 
-    // How much of a document reached the parameters.
+    // How much of a document reached the parameters. A document need not name every parameter
+    // (one from a version with other parameters, a preset that leaves some out): by its rules a
+    // parameter it does not name keeps its value and a PARAM without a value gives the default,
+    // so neither makes it partly applied.
     enum class Applied
     {
         nothing, // unusable: nothing changed
-        partly,  // some parameter was not named with a usable number and kept its value
-        whole    // every parameter took the document's number
+        partly,  // some value the document names was no number we can use: its parameter kept its value
+        whole    // everything the document says reached the parameters
     };
 
     // Makes the document the tree's new state. Parameters whose values differ change (and
@@ -65,5 +71,7 @@ public:
 
 private:
     static double currentValue (juce::AudioProcessorValueTreeState& tree, const juce::String& id);
+    // The container's text length when its magic is there; 0 when not or when the length is not positive.
+    static int announcedLength (const void* data, size_t sizeInBytes);
     static bool hasSafeStructure (const char* text, size_t numBytes);
 };

@@ -4,6 +4,7 @@
 #include <vector>
 #include "GuardAnswer.h"
 #include "PrivateDataTrailer.h"
+#include "processor/ParameterDocument.h"
 #include "processor/StateLoadOutcome.h"
 
 #if defined(__GNUC__)
@@ -66,13 +67,30 @@ tresult PLUGIN_API GuardedComponent::setState (IBStream* state)
             break;
     }
 
-    const auto trusted = PrivateDataTrailer::trustedSize (bytes.data(), bytes.size());
-    MemoryStream checked (bytes.data(), (TSize) trusted);
+    // What follows our own block is the wrapper's: one trailer as it writes it, or nothing. Any
+    // other ending is damage, whatever the wrapper would make of it (most of it the wrapper
+    // would not even find, and it would leave the bypass as it was): it gets our block alone
+    // and the host hears that the state did not load whole.
+    const auto ownBlock = ParameterDocument::containerSize (bytes.data(), bytes.size());
+    bool intact = false;
+    size_t handed = 0;
+    if (ownBlock.has_value())
+    {
+        const auto restBytes = bytes.size() - *ownBlock;
+        intact = restBytes == 0 || PrivateDataTrailer::isWhole (bytes.data() + *ownBlock, restBytes);
+        handed = intact ? bytes.size() : *ownBlock;
+    }
+    else
+    {
+        handed = PrivateDataTrailer::trustedSize (bytes.data(), bytes.size());
+    }
+
+    MemoryStream checked (bytes.data(), (TSize) handed);
     StateLoadOutcome::take();
     const auto result = component->setState (&checked);
     // The wrapper says it loaded whatever the plug-in made of the data; a host told so would
     // let the user save defaults over the project.
-    const bool whole = StateLoadOutcome::take() == StateLoadOutcome::Result::whole && trusted == bytes.size();
+    const bool whole = StateLoadOutcome::take() == StateLoadOutcome::Result::whole && intact;
     return result == kResultOk && ! whole ? kResultFalse : result;
 }
 

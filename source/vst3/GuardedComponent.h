@@ -9,11 +9,11 @@
 // Stands between the host and JUCE's VST3 component (the wrapper from Debian's JUCE that is
 // compiled into the module) and keeps four kinds of input from reaching it that make it read or
 // write outside its memory, stall, or tell the host something untrue:
-//  - a state whose trailing private data does not fit the data or does not read as JUCE's tree
-//    (a damaged project): the wrapper gets the state without that trailer, so the plug-in still
-//    restores its own parameters, and the host hears that the state was not fully loaded; so
-//    it does when the plug-in refused its own block or applied it only in part, which the
-//    wrapper reports as loaded;
+//  - a state whose own block is followed by anything but one whole trailer of the wrapper's,
+//    with a private section that reads as the wrapper's tree (a damaged project): the wrapper
+//    gets our block alone, so the plug-in still restores its own parameters, and the host hears
+//    that the state was not fully loaded; so it does when the plug-in refused its own block or
+//    could not use a value it names, which the wrapper reports as loaded;
 //  - a block longer than the host prepared the component for: the wrapper gets it in pieces of
 //    the prepared size;
 //  - a parameter change whose normalised value is not a finite number: the wrapper never sees

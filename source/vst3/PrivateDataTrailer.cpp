@@ -20,13 +20,22 @@ uint64_t readLittleEndian64 (const unsigned char* bytes)
 }
 } // namespace
 
+bool PrivateDataTrailer::isWhole (const void* rest, size_t size)
+{
+    const auto* bytes = static_cast<const unsigned char*> (rest);
+    return endsWithIdentifier (bytes, size) && sectionMarker (bytes, size) == 0;
+}
+
 size_t PrivateDataTrailer::trustedSize (const void* data, size_t size)
 {
     const auto* bytes = static_cast<const unsigned char*> (data);
-    // A damaged trailer is cut off; whatever then ends the data is checked the same way, since
-    // the wrapper would look at it next.
-    while (endsWithIdentifier (bytes, size) && ! fits (bytes, size))
+    if (! endsWithIdentifier (bytes, size) || sectionMarker (bytes, size) < size)
+        return size;
+    // Each trailer below a damaged one is cut unread: checking each would cost the whole data
+    // again, and a crafted state stacks tens of thousands of them.
+    do
         size -= trailerBytes;
+    while (endsWithIdentifier (bytes, size));
     return size;
 }
 
@@ -35,20 +44,23 @@ bool PrivateDataTrailer::endsWithIdentifier (const unsigned char* data, size_t s
     return size >= trailerBytes && std::memcmp (data + size - identifierBytes, identifier, identifierBytes) == 0;
 }
 
-bool PrivateDataTrailer::fits (const unsigned char* data, size_t size)
+size_t PrivateDataTrailer::sectionMarker (const unsigned char* data, size_t size)
 {
     static_assert (trailerBytes == sizeBytes + identifierBytes);
     const auto available = size - trailerBytes;
     const auto sectionBytes = readLittleEndian64 (data + available);
-    if (available < markerBytes || sectionBytes > available - markerBytes)
-        return false;
+    if (available < markerBytes || sectionBytes > available - markerBytes || sectionBytes > maxSectionBytes)
+        return size;
 
     // The zero the wrapper writes before its section: a size that points anywhere else does not
     // describe this data, even when it stays inside it.
-    const auto* marker = data + available - sectionBytes - markerBytes;
-    if (readLittleEndian64 (marker) != 0)
-        return false;
+    const auto marker = (size_t) (available - sectionBytes - markerBytes);
+    if (readLittleEndian64 (data + marker) != 0)
+        return size;
 
-    // The wrapper reads a non-empty section as a ValueTree, believing every count inside it.
-    return sectionBytes == 0 || StoredValueTree::isWellFormed (marker + markerBytes, (size_t) sectionBytes);
+    // The wrapper reads a non-empty section as a ValueTree, believing every count inside it, and
+    // takes the bypass from its "Bypass" property: a section without one loses the saved bypass.
+    const bool readable = sectionBytes == 0
+                       || StoredValueTree::holdsBool (data + marker + markerBytes, (size_t) sectionBytes, identifier, "Bypass");
+    return readable ? marker : size;
 }

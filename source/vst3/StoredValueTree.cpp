@@ -1,6 +1,7 @@
 #include "StoredValueTree.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -12,25 +13,38 @@ class Walk
 public:
     Walk (const uint8_t* start, size_t size) : next (start), end (start + size) {}
 
+    // What the root tree must hold besides being well-formed; null for nothing.
+    const char* rootType = nullptr;
+    const char* rootBool = nullptr;
+    bool rootBoolFound = false;
+
     bool tree (int depth)
     {
+        const auto* type = next;
         size_t typeLength = 0;
         if (depth > StoredValueTree::maxDepth || ! string (typeLength) || typeLength == 0)
             return false;
+        if (depth == 0 && rootType != nullptr && ! equals (type, typeLength, rootType))
+            return false;
 
         int64_t properties = 0;
-        if (! count (properties))
+        if (! count (properties) || properties > StoredValueTree::maxProperties)
             return false;
         for (int64_t i = 0; i < properties; ++i)
         {
             // JUCE skips a nameless property's value without reading it: the rest is misread.
+            const auto* name = next;
             size_t nameLength = 0;
-            if (! string (nameLength) || nameLength == 0 || ! value (depth))
+            if (! string (nameLength) || nameLength == 0)
+                return false;
+            if (depth == 0 && rootBool != nullptr && equals (name, nameLength, rootBool))
+                rootBoolFound = isBool();
+            if (! value (depth))
                 return false;
         }
 
         int64_t children = 0;
-        if (! count (children))
+        if (! count (children) || children > StoredValueTree::maxChildren)
             return false;
         for (int64_t i = 0; i < children; ++i)
             if (! tree (depth + 1))
@@ -42,6 +56,18 @@ public:
 
 private:
     size_t left() const { return (size_t) (end - next); }
+
+    static bool equals (const uint8_t* text, size_t length, const char* wanted)
+    {
+        return std::strlen (wanted) == length && std::memcmp (text, wanted, length) == 0;
+    }
+
+    // Whether the value about to be read is a bool as JUCE writes one: a size of one byte, then
+    // the marker.
+    bool isBool() const
+    {
+        return left() >= 3 && next[0] == 1 && next[1] == 1 && (next[2] == trueMarker || next[2] == falseMarker);
+    }
 
     bool skip (size_t bytes)
     {
@@ -135,4 +161,12 @@ bool StoredValueTree::isWellFormed (const void* data, size_t size)
 {
     Walk walk (static_cast<const uint8_t*> (data), size);
     return walk.tree (0) && walk.finished();
+}
+
+bool StoredValueTree::holdsBool (const void* data, size_t size, const char* rootType, const char* property)
+{
+    Walk walk (static_cast<const uint8_t*> (data), size);
+    walk.rootType = rootType;
+    walk.rootBool = property;
+    return walk.tree (0) && walk.finished() && walk.rootBoolFound;
 }
