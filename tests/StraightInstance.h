@@ -104,13 +104,14 @@ public:
             factory->release();
     }
 
-    // One block of silence, with the given changes.
-    void processBlock (Steinberg::Vst::IParameterChanges* changes, bool playing, int length = blockSize)
+    // One block of silence, with the given changes (and the host's transport, when given).
+    void processBlock (Steinberg::Vst::IParameterChanges* changes, bool playing, int length = blockSize,
+                       const Steinberg::Vst::ProcessContext* transport = nullptr)
     {
         juce::AudioBuffer<float> input (2, length), output (2, length);
         input.clear();
         output.clear();
-        EXPECT_EQ (processStraight (*processor, input, output, 0, length, changes, playing), Steinberg::kResultOk);
+        EXPECT_EQ (processStraight (*processor, input, output, 0, length, changes, playing, transport), Steinberg::kResultOk);
         EXPECT_TRUE (allFinite (output));
     }
 
