@@ -1,5 +1,7 @@
 #include "GuardedConnection.h"
 
+#include "GuardedCall.h"
+
 using namespace Steinberg;
 
 DEF_CLASS_IID (IGuardedConnection)
@@ -17,6 +19,6 @@ Vst::IConnectionPoint* GuardedConnection::behindGuard (Vst::IConnectionPoint* ot
     return guard->wrappedConnection();
 }
 
-tresult PLUGIN_API GuardedConnection::connect (Vst::IConnectionPoint* other) { return connection->connect (behindGuard (other)); }
-tresult PLUGIN_API GuardedConnection::disconnect (Vst::IConnectionPoint* other) { return connection->disconnect (behindGuard (other)); }
-tresult PLUGIN_API GuardedConnection::notify (Vst::IMessage* message) { return connection->notify (message); }
+tresult PLUGIN_API GuardedConnection::connect (Vst::IConnectionPoint* other) { return GuardedCall::result ([&] { return connection->connect (behindGuard (other)); }); }
+tresult PLUGIN_API GuardedConnection::disconnect (Vst::IConnectionPoint* other) { return GuardedCall::result ([&] { return connection->disconnect (behindGuard (other)); }); }
+tresult PLUGIN_API GuardedConnection::notify (Vst::IMessage* message) { return GuardedCall::result ([&] { return connection->notify (message); }); }
