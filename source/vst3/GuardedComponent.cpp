@@ -38,7 +38,6 @@ tresult PLUGIN_API GuardedComponent::queryInterface (const TUID queried, void** 
         || answerWith<Vst::IAudioProcessor> (this, queried, processor != nullptr, obj)
         || answerWith<Vst::IProcessContextRequirements> (this, queried, contextRequirements != nullptr, obj)
         || answerWith<Vst::IConnectionPoint> (this, queried, connection != nullptr, obj)
-        || answerWith<IGuardedConnection> (this, queried, connection != nullptr, obj)
         || answerWith<Vst::IUnitInfo> (this, queried, units != nullptr, obj))
         return kResultOk;
     *obj = nullptr;

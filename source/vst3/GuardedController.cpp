@@ -6,8 +6,8 @@
 
 using namespace Steinberg;
 
-GuardedController::GuardedController (Vst::IEditController& wrapped)
-    : GuardedConnection (wrapped),
+GuardedController::GuardedController (Vst::IEditController& wrapped, FIDString classId)
+    : GuardedConnection (wrapped, addressOf (wrapped, classId)),
       ForwardedUnitInfo (wrapped),
       controller (&wrapped),
       controller2 (&wrapped),
@@ -15,6 +15,15 @@ GuardedController::GuardedController (Vst::IEditController& wrapped)
       infoListener (&wrapped),
       dependent (&wrapped)
 {
+}
+
+int64 GuardedController::addressOf (Vst::IEditController& wrapped, FIDString classId)
+{
+    FUnknown* self = nullptr;
+    if (classId == nullptr || wrapped.queryInterface (classId, reinterpret_cast<void**> (&self)) != kResultOk || self == nullptr)
+        return 0;
+    self->release();
+    return (int64) reinterpret_cast<intptr_t> (self);
 }
 
 tresult PLUGIN_API GuardedController::queryInterface (const TUID queried, void** obj)
@@ -29,7 +38,6 @@ tresult PLUGIN_API GuardedController::queryInterface (const TUID queried, void**
         || answerWith<Vst::ChannelContext::IInfoListener> (this, queried, infoListener != nullptr, obj)
         || answerWith<IDependent> (this, queried, dependent != nullptr, obj)
         || answerWith<Vst::IConnectionPoint> (this, queried, connection != nullptr, obj)
-        || answerWith<IGuardedConnection> (this, queried, connection != nullptr, obj)
         || answerWith<Vst::IUnitInfo> (this, queried, units != nullptr, obj))
         return kResultOk;
     *obj = nullptr;

@@ -67,7 +67,7 @@ tresult PLUGIN_API GuardedFactory::createInstance (FIDString cid, FIDString inte
         if (category == kVstAudioEffectClass)
             return createGuarded<Vst::IComponent> (cid, interfaceId, obj, [] (Vst::IComponent& wrapped) { return new GuardedComponent (wrapped); });
         if (category == kVstComponentControllerClass)
-            return createGuarded<Vst::IEditController> (cid, interfaceId, obj, [] (Vst::IEditController& wrapped) { return new GuardedController (wrapped); });
+            return createGuarded<Vst::IEditController> (cid, interfaceId, obj, [cid] (Vst::IEditController& wrapped) { return new GuardedController (wrapped, cid); });
         return factory->createInstance (cid, interfaceId, obj);
     });
 }
