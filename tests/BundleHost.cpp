@@ -53,9 +53,9 @@ void processInBlocks (juce::AudioPluginInstance& plugin, SimulatedPlayHead& head
     }
 }
 
-// One stereo block straight to the component's process call, as a host makes it.
 Steinberg::tresult processStraight (Steinberg::Vst::IAudioProcessor& processor, juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output,
-                                    int start, int length, Steinberg::Vst::IParameterChanges* changes, bool playing)
+                                    int start, int length, Steinberg::Vst::IParameterChanges* changes, bool playing,
+                                    const Steinberg::Vst::ProcessContext* transport)
 {
     float* in[] = { input.getWritePointer (0, start), input.getWritePointer (1, start) };
     float* out[] = { output.getWritePointer (0, start), output.getWritePointer (1, start) };
@@ -70,6 +70,8 @@ Steinberg::tresult processStraight (Steinberg::Vst::IAudioProcessor& processor, 
     context.tempo = 120.0;
     context.sampleRate = 44100.0;
     context.projectTimeSamples = start;
+    if (transport != nullptr)
+        context = *transport;
     Steinberg::Vst::ProcessData data {};
     data.processMode = Steinberg::Vst::kRealtime;
     data.symbolicSampleSize = Steinberg::Vst::kSample32;

@@ -17,8 +17,10 @@ void prepareStereo (juce::AudioPluginInstance& plugin, SimulatedPlayHead& head, 
 // Processes the audio in blocks of the given length, the transport following.
 void processInBlocks (juce::AudioPluginInstance& plugin, SimulatedPlayHead& head, juce::AudioBuffer<float>& audio, int blockSize);
 
-// One stereo block straight to the component's process call, as a host makes it.
+// One stereo block straight to the component's process call, as a host makes it: at 120 bpm,
+// the transport at the block's start, unless the host's own transport is given.
 Steinberg::tresult processStraight (Steinberg::Vst::IAudioProcessor& processor, juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output,
-                                    int start, int length, Steinberg::Vst::IParameterChanges* changes, bool playing);
+                                    int start, int length, Steinberg::Vst::IParameterChanges* changes, bool playing,
+                                    const Steinberg::Vst::ProcessContext* transport = nullptr);
 
 bool allFinite (const juce::AudioBuffer<float>& audio);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "BundleFactory.h"
 #include "BundleHost.h"
 
 // What the controller asks of the host: it records every edit it is sent.
@@ -36,23 +37,8 @@ class StraightInstance
 public:
     StraightInstance()
     {
-        juce::Array<juce::File> binaries;
-        juce::File (TRELLION_VST3_BUNDLE).getChildFile ("Contents").findChildFiles (binaries, juce::File::findFiles, true, "Trellion.so;Trellion.vst3");
-        if (binaries.size() != 1 || ! module.open (binaries[0].getFullPathName()))
-            return;
-        using GetFactory = Steinberg::IPluginFactory* (PLUGIN_API*)();
-        auto getFactory = reinterpret_cast<GetFactory> (module.getFunction ("GetPluginFactory"));
-        if (getFactory == nullptr || (factory = getFactory()) == nullptr)
-            return;
-        Steinberg::PClassInfo info {};
-        for (Steinberg::int32 i = 0; i < factory->countClasses(); ++i)
-            if (factory->getClassInfo (i, &info) == Steinberg::kResultOk)
-            {
-                if (std::strcmp (info.category, kVstAudioEffectClass) == 0)
-                    factory->createInstance (info.cid, Steinberg::Vst::IComponent::iid, reinterpret_cast<void**> (&component));
-                else if (std::strcmp (info.category, kVstComponentControllerClass) == 0)
-                    factory->createInstance (info.cid, Steinberg::Vst::IEditController::iid, reinterpret_cast<void**> (&controller));
-            }
+        component = factory.create<Steinberg::Vst::IComponent> (kVstAudioEffectClass);
+        controller = factory.create<Steinberg::Vst::IEditController> (kVstComponentControllerClass);
         if (component == nullptr || controller == nullptr)
             return;
         component->queryInterface (Steinberg::Vst::IAudioProcessor::iid, reinterpret_cast<void**> (&processor));
@@ -100,17 +86,16 @@ public:
             component->terminate();
             component->release();
         }
-        if (factory != nullptr)
-            factory->release();
     }
 
-    // One block of silence, with the given changes.
-    void processBlock (Steinberg::Vst::IParameterChanges* changes, bool playing, int length = blockSize)
+    // One block of silence, with the given changes (and the host's transport, when given).
+    void processBlock (Steinberg::Vst::IParameterChanges* changes, bool playing, int length = blockSize,
+                       const Steinberg::Vst::ProcessContext* transport = nullptr)
     {
         juce::AudioBuffer<float> input (2, length), output (2, length);
         input.clear();
         output.clear();
-        EXPECT_EQ (processStraight (*processor, input, output, 0, length, changes, playing), Steinberg::kResultOk);
+        EXPECT_EQ (processStraight (*processor, input, output, 0, length, changes, playing, transport), Steinberg::kResultOk);
         EXPECT_TRUE (allFinite (output));
     }
 
@@ -129,8 +114,7 @@ public:
     Steinberg::Vst::IEditController* controller = nullptr;
 
 private:
-    juce::DynamicLibrary module;
-    Steinberg::IPluginFactory* factory = nullptr;
+    BundleFactory factory;
     Steinberg::Vst::IConnectionPoint* componentConnection = nullptr;
     Steinberg::Vst::IConnectionPoint* controllerConnection = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 using namespace Steinberg;
 
@@ -111,27 +112,45 @@ void BlockSplitter::silence (Vst::ProcessData& data)
     }
 }
 
+namespace
+{
+// A clock moved on by a count of its ticks (never negative); one that would leave the range it
+// counts in stays where it is, as does a time that would no longer be a number.
+int64 movedOn (int64 time, int64 ticks)
+{
+    return time <= std::numeric_limits<int64>::max() - ticks ? time + ticks : time;
+}
+
+double movedOn (double time, double moved)
+{
+    return std::isfinite (moved) ? moved : time;
+}
+} // namespace
+
 void BlockSplitter::advance (Vst::ProcessContext& c, int32 samples)
 {
     using Context = Vst::ProcessContext;
     const auto valid = [&c] (uint32 flags) { return (c.state & flags) == flags; };
 
-    c.projectTimeSamples += samples;
+    c.projectTimeSamples = movedOn (c.projectTimeSamples, int64 { samples });
     if (valid (Context::kContTimeValid))
-        c.continousTimeSamples += samples;
+        c.continousTimeSamples = movedOn (c.continousTimeSamples, int64 { samples });
     if (! (c.sampleRate > 0.0))
         return;
 
     const double seconds = samples / c.sampleRate;
-    if (valid (Context::kSystemTimeValid))
-        c.systemTime += (int64) (seconds * 1.0e9);
+    // Below 2^63 (exact as a double) the nanoseconds fit an int64; a sample rate near zero
+    // makes them infinite.
+    const double nanoseconds = seconds * 1.0e9;
+    if (valid (Context::kSystemTimeValid) && nanoseconds < 9223372036854775808.0)
+        c.systemTime = movedOn (c.systemTime, (int64) nanoseconds);
     if (valid (Context::kProjectTimeMusicValid | Context::kTempoValid))
     {
-        c.projectTimeMusic += seconds * c.tempo / 60.0;
+        c.projectTimeMusic = movedOn (c.projectTimeMusic, c.projectTimeMusic + seconds * c.tempo / 60.0);
         if (valid (Context::kBarPositionValid | Context::kTimeSigValid) && c.timeSigNumerator > 0 && c.timeSigDenominator > 0)
         {
             const double bar = c.timeSigNumerator * 4.0 / c.timeSigDenominator;
-            c.barPositionMusic += std::max (0.0, std::floor ((c.projectTimeMusic - c.barPositionMusic) / bar)) * bar;
+            c.barPositionMusic = movedOn (c.barPositionMusic, c.barPositionMusic + std::max (0.0, std::floor ((c.projectTimeMusic - c.barPositionMusic) / bar)) * bar);
         }
     }
 }

@@ -18,7 +18,10 @@
 //    the prepared size;
 //  - a parameter change whose normalised value is not a finite number: the wrapper never sees
 //    that point, so the parameter keeps its value and nothing shows or reports a NaN;
-//  - a processing setup that announces no samples per block: the wrapper keeps the size it had.
+//  - a processing setup that announces no samples per block: the wrapper keeps the size it had;
+//  - one that announces more than the plug-in can afford to prepare buffers for (the wrapper
+//    would throw at 2^28 samples): it prepares maxPreparedSamples, and longer blocks are cut.
+// No exception from the wrapper reaches the host (GuardedCall).
 // The guard is one object to the host: it offers each of the wrapper's interfaces as its own and
 // passes the calls on, so no query from any of them reaches the wrapper unguarded.
 class GuardedComponent final : public Steinberg::Vst::IComponent,
@@ -60,6 +63,8 @@ public:
     Steinberg::uint32 PLUGIN_API getProcessContextRequirements() override;
 
 private:
+    // Some 1.5 s at 44.1 kHz: more than any host's block, and a few megabytes of buffers.
+    static constexpr Steinberg::int32 maxPreparedSamples = 65536;
     // A state is read whole before the wrapper sees any of it; none of ours comes near this.
     static constexpr size_t maxStateBytes = 256u << 20;
 

@@ -22,8 +22,8 @@ class GuardedController final : public Steinberg::Vst::IEditController,
                                 public ForwardedUnitInfo
 {
 public:
-    // Takes a reference of its own to the wrapper's controller.
-    explicit GuardedController (Steinberg::Vst::IEditController& wrapped);
+    // Takes a reference of its own to the wrapper's controller, made of the factory's class classId.
+    GuardedController (Steinberg::Vst::IEditController& wrapped, Steinberg::FIDString classId);
 
     Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID queried, void** obj) override;
     Steinberg::uint32 PLUGIN_API addRef() override { return references.add(); }
@@ -57,6 +57,10 @@ public:
     void PLUGIN_API update (Steinberg::FUnknown* changedUnknown, Steinberg::int32 message) override;
 
 private:
+    // The address JUCE's controller sends its component: that of the object with which it
+    // answers its own class ID. Zero when it answers none.
+    static Steinberg::int64 addressOf (Steinberg::Vst::IEditController& wrapped, Steinberg::FIDString classId);
+
     Steinberg::IPtr<Steinberg::Vst::IEditController> controller;
     Steinberg::FUnknownPtr<Steinberg::Vst::IEditController2> controller2;
     Steinberg::FUnknownPtr<Steinberg::Vst::IMidiMapping> midiMapping;

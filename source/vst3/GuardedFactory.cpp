@@ -1,6 +1,7 @@
 #include "GuardedFactory.h"
 
 #include <cstring>
+#include "GuardedCall.h"
 #include "GuardedComponent.h"
 #include "GuardedController.h"
 
@@ -18,11 +19,13 @@ GuardedFactory* moduleFactory = nullptr;
 extern "C" SMTG_EXPORT_SYMBOL IPluginFactory* PLUGIN_API GetPluginFactory()
 {
     // As JUCE's own: one factory while the host holds it, a reference more for each call.
-    if (moduleFactory == nullptr)
-        moduleFactory = new GuardedFactory (juceGetPluginFactory());
-    else
-        moduleFactory->addRef();
-    return moduleFactory;
+    return GuardedCall::value ([] {
+        if (moduleFactory == nullptr)
+            moduleFactory = new GuardedFactory (juceGetPluginFactory());
+        else
+            moduleFactory->addRef();
+        return static_cast<IPluginFactory*> (moduleFactory);
+    });
 }
 
 GuardedFactory::GuardedFactory (IPluginFactory* juceFactory)
@@ -57,18 +60,20 @@ tresult PLUGIN_API GuardedFactory::queryInterface (const TUID queried, void** ob
 
 tresult PLUGIN_API GuardedFactory::createInstance (FIDString cid, FIDString interfaceId, void** obj)
 {
-    if (obj == nullptr || cid == nullptr || interfaceId == nullptr)
+    return GuardedCall::result ([&] {
+        if (obj == nullptr || cid == nullptr || interfaceId == nullptr)
+            return factory->createInstance (cid, interfaceId, obj);
+        const auto category = categoryOf (cid);
+        if (category == kVstAudioEffectClass)
+            return createGuarded<Vst::IComponent> (cid, interfaceId, obj, [] (Vst::IComponent& wrapped) { return new GuardedComponent (wrapped); });
+        if (category == kVstComponentControllerClass)
+            return createGuarded<Vst::IEditController> (cid, interfaceId, obj, [cid] (Vst::IEditController& wrapped) { return new GuardedController (wrapped, cid); });
         return factory->createInstance (cid, interfaceId, obj);
-    const auto category = categoryOf (cid);
-    if (category == kVstAudioEffectClass)
-        return createGuarded<GuardedComponent, Vst::IComponent> (cid, interfaceId, obj);
-    if (category == kVstComponentControllerClass)
-        return createGuarded<GuardedController, Vst::IEditController> (cid, interfaceId, obj);
-    return factory->createInstance (cid, interfaceId, obj);
+    });
 }
 
-template <class Guard, class Wrapped>
-tresult GuardedFactory::createGuarded (FIDString cid, FIDString interfaceId, void** obj)
+template <class Wrapped, class MakeGuard>
+tresult GuardedFactory::createGuarded (FIDString cid, FIDString interfaceId, void** obj, MakeGuard makeGuard)
 {
     *obj = nullptr;
     Wrapped* wrapped = nullptr;
@@ -76,8 +81,9 @@ tresult GuardedFactory::createGuarded (FIDString cid, FIDString interfaceId, voi
     if (created != kResultOk || wrapped == nullptr)
         return created != kResultOk ? created : kNoInterface;
 
-    auto* guard = new Guard (*wrapped);
-    wrapped->release();
+    // The guard takes its own reference before the factory's is given back.
+    const IPtr<Wrapped> held (wrapped, false);
+    auto* guard = makeGuard (*wrapped);
     const auto result = guard->queryInterface (interfaceId, obj);
     guard->release();
     return result;

@@ -28,9 +28,10 @@ public:
     Steinberg::tresult PLUGIN_API setHostContext (Steinberg::FUnknown* context) override;
 
 private:
-    // The guard is made around a new instance of the wrapper's class and answers the host's query.
-    template <class Guard, class Wrapped>
-    Steinberg::tresult createGuarded (Steinberg::FIDString cid, Steinberg::FIDString interfaceId, void** obj);
+    // The guard (makeGuard's) is made around a new instance of the wrapper's class and answers
+    // the host's query.
+    template <class Wrapped, class MakeGuard>
+    Steinberg::tresult createGuarded (Steinberg::FIDString cid, Steinberg::FIDString interfaceId, void** obj, MakeGuard makeGuard);
     std::string categoryOf (Steinberg::FIDString cid);
 
     Steinberg::IPluginFactory* factory;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The editor under AddressSanitizer (with its leak check): opening and closing the window and the
-# FX-module popup (every slot, and windows deleted with the popup open) while the audio thread
-# processes and another thread automates, the widgets, renders and the range knobs, and the AI GEN
-# popup with the window closed mid-generation, and the popups' buttons clicked through the X
-# server with the release held in Xlib's queue, must give no report.
+# The editor under AddressSanitizer (with its leak check) and UndefinedBehaviorSanitizer: opening
+# and closing the window and the FX-module popup (every slot, and windows deleted with the popup
+# open) while the audio thread processes and another thread automates, the widgets, renders and
+# the range knobs, and the AI GEN popup with the window closed mid-generation, and the popups'
+# buttons clicked through the X server with the release held in Xlib's queue, must give no report.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 export CCACHE_SLOPPINESS=time_macros CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
