@@ -49,9 +49,13 @@ tresult PLUGIN_API GuardedComponent::setState (IBStream* state)
 {
     if (state == nullptr)
         return kInvalidArgument;
+    return GuardedCall::result ([&] { return loadState (*state); });
+}
 
+tresult GuardedComponent::loadState (IBStream& state)
+{
     std::vector<char> bytes;
-    if (state->seek (0, IBStream::kIBSeekSet, nullptr) != kResultOk)
+    if (state.seek (0, IBStream::kIBSeekSet, nullptr) != kResultOk)
         return kResultFalse;
     for (;;)
     {
@@ -61,7 +65,7 @@ tresult PLUGIN_API GuardedComponent::setState (IBStream* state)
             return kResultFalse;
         bytes.resize (used + chunk);
         int32 read = 0;
-        state->read (bytes.data() + used, chunk, &read);
+        state.read (bytes.data() + used, chunk, &read);
         bytes.resize (used + (size_t) std::max (0, std::min (read, chunk)));
         if (read <= 0)
             break;

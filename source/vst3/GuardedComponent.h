@@ -63,6 +63,9 @@ public:
     Steinberg::uint32 PLUGIN_API getProcessContextRequirements() override;
 
 private:
+    // setState once the stream is known to be there.
+    Steinberg::tresult loadState (Steinberg::IBStream& state);
+
     // Some 1.5 s at 44.1 kHz: more than any host's block, and a few megabytes of buffers.
     static constexpr Steinberg::int32 maxPreparedSamples = 65536;
     // A state is read whole before the wrapper sees any of it; none of ours comes near this.
