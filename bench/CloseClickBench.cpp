@@ -24,7 +24,7 @@
 #include "editor/HeldInputDispatcher.h"
 #include "processor/PLTrellionAudioProcessor.h"
 #include "ButtonClick.h"
-#include "FakePointer.h"
+#include "pointer/FakePointer.h"
 #include "MessageLoop.h"
 
 namespace

@@ -696,15 +696,17 @@ TEST (PopupControls, RangeKnobDrawing)
 namespace
 {
 // The window on the desktop, given presses and releases through its peer as the window system
-// hands them over, at event times the test sets: double clicks are counted without a clock.
+// hands them over, at event times the test sets: double clicks are counted without a clock. Each
+// press is followed by its release before any other event is dispatched, so neither the display's
+// real pointer nor the focus can come between them, wherever they are. The real pointer is left
+// where it is: it is the whole display's, and moving it would pull it from under another test's
+// press.
 struct WindowPointer
 {
     explicit WindowPointer (juce::Component& w) : window (w)
     {
         window.addToDesktop (0);
         window.setVisible (true);
-        // The real pointer rests away from the window, so only the test's events reach it.
-        juce::Desktop::setMousePosition (juce::Desktop::getInstance().getDisplays().getTotalBounds (true).getBottomRight() - juce::Point<int> (1, 1));
     }
 
     ~WindowPointer() { window.removeFromDesktop(); }

@@ -9,7 +9,7 @@
 #include "editor/HeldInputDispatcher.h"
 
 #if JUCE_LINUX
- #include <X11/Xlib.h> // last: its macros clash with names in the headers above
+ #include "pointer/FakePointer.h"
 
 namespace
 {
@@ -35,45 +35,6 @@ juce::Component* findById (juce::Component& parent, const juce::String& id)
     return nullptr;
 }
 
-// A second client of the X server, sending the window button events through the server: they
-// reach JUCE's connection and its event handling as a mouse's do.
-class ServerSide
-{
-public:
-    ServerSide() : display (XOpenDisplay (nullptr)) {}
-    ~ServerSide()
-    {
-        if (display != nullptr)
-            XCloseDisplay (display);
-    }
-
-    bool isOpen() const { return display != nullptr; }
-
-    // Left button pressed or released at a point of the window (its own pixels); returns once
-    // the server has handled the sending.
-    void button (::Window window, juce::Point<int> at, bool down)
-    {
-        XEvent e {};
-        auto& b = e.xbutton;
-        b.type = down ? ButtonPress : ButtonRelease;
-        b.display = display;
-        b.window = window;
-        b.root = DefaultRootWindow (display);
-        b.subwindow = None;
-        b.time = CurrentTime;
-        b.x = at.x;
-        b.y = at.y;
-        b.state = down ? 0 : Button1Mask;
-        b.button = Button1;
-        b.same_screen = True;
-        XSendEvent (display, window, False, down ? ButtonPressMask : ButtonReleaseMask, &e);
-        XSync (display, False);
-    }
-
-private:
-    ::Display* display;
-};
-
 struct Case
 {
     const char* name;
@@ -83,13 +44,20 @@ struct Case
 };
 
 bool hidden (juce::Component& editor, const char* id) { return ! findById (editor, id)->isVisible(); }
+
+// Where the pointer is left after each case: the screen's far corner, away from the windows tests
+// open.
+const juce::Point<int> restingPlace { 1910, 1270 };
 } // namespace
 #endif
 
-// Each button of the popups pressed, then released while a round trip of JUCE's (the pointer
-// position, as JUCE's timers ask for it between events) takes the release off the connection:
-// nothing more comes from the server, yet the click must happen. Before the window dispatched
-// such held events, the release waited in Xlib's queue until the mouse moved again.
+// Each button of the popups pressed with the display's real pointer, then released while a round
+// trip of JUCE's (the pointer position, as JUCE's timers ask for it between events) takes the
+// release off the connection: nothing more comes from the server, yet the click must happen.
+// Before the window dispatched such held events, the release waited in Xlib's queue until the
+// mouse moved again. The pointer rests on the button from before the press until the release, as
+// a user's does: JUCE reads its live position whenever the window loses the focus, which other
+// clients' windows take at any time.
 TEST (HeldInput, APopupButtonReleaseTakenOffTheConnectionBetweenEventsStillClicks)
 {
 #if ! JUCE_LINUX
@@ -97,9 +65,9 @@ TEST (HeldInput, APopupButtonReleaseTakenOffTheConnectionBetweenEventsStillClick
 #else
     if (! JuceConnection::isOpen())
         GTEST_SKIP() << "no X display";
-    ServerSide server;
-    if (! server.isOpen())
-        GTEST_SKIP() << "no second connection to the X server";
+    FakePointer pointer;
+    if (! pointer.isAvailable())
+        GTEST_SKIP() << "no XTest on the X server";
 
     const Case cases[] {
         { "FX popup close", "gearButton0", "fxPopupCloseButton", [] (auto& e) { return hidden (e, "fxPopupCloseButton"); } },
@@ -113,27 +81,41 @@ TEST (HeldInput, APopupButtonReleaseTakenOffTheConnectionBetweenEventsStillClick
         EditorHarness h;
         auto& editor = h.getEditor();
         editor.setSize (800, 600);
+        editor.setAlwaysOnTop (true); // no window of another test covers the button
         editor.addToDesktop (0);
         editor.setVisible (true);
-        ASSERT_TRUE (runUntil ([&] { return editor.isShowing(); }, 5.0));
+        ASSERT_TRUE (runUntil ([&] { return editor.isShowing(); }, 5.0)) << "the window never showed";
         dynamic_cast<juce::Button*> (findById (editor, c.openButton))->onClick();
         runUntil ([] { return false; }, 0.3); // the popup drawn, the window idle
 
         auto& target = *dynamic_cast<juce::Button*> (findById (editor, c.target));
         auto* peer = editor.getPeer();
-        const auto window = (::Window) (juce::pointer_sized_uint) peer->getNativeHandle();
+        const auto window = (unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle();
         const auto at = (editor.getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat() * peer->getPlatformScaleFactor()).roundToInt();
+        const auto onTarget = [&] { return pointer.restsOn (window, at.x, at.y); };
 
-        server.button (window, at, true);
+        pointer.moveOnto (window, at.x, at.y);
+        pointer.sync();
+        ASSERT_TRUE (onTarget()) << "the pointer did not come to rest on the button";
+        ASSERT_TRUE (runUntil ([&] { return target.isOver(); }, 5.0)) << "the window never saw the pointer over the button";
+
+        pointer.press();
+        pointer.sync();
         ASSERT_TRUE (runUntil ([&] { return target.isDown(); }, 5.0)) << "the press did not reach the button";
         runUntil ([] { return false; }, 0.05);
 
-        server.button (window, at, false);
+        ASSERT_TRUE (onTarget()) << "the pointer left the button before the release";
+        ASSERT_TRUE (target.isDown()) << "the button let go before the release";
+        pointer.release();
+        pointer.sync();
         ASSERT_TRUE (JuceConnection::readable (2000)) << "the release never reached the connection";
         juce::Desktop::getMousePosition(); // a round trip: it reads the release into Xlib's queue
         ASSERT_TRUE (HeldInputDispatcher::anyHeld()) << "the round trip left nothing in Xlib's queue";
 
-        EXPECT_TRUE (runUntil ([&] { return c.acted (editor); }, 2.0)) << "the release was held back";
+        if (! runUntil ([&] { return c.acted (editor); }, 2.0))
+            ADD_FAILURE() << (HeldInputDispatcher::anyHeld() ? "the release was held back in Xlib's queue" : "the release was taken but did not click");
+        pointer.moveTo (restingPlace.x, restingPlace.y);
+        pointer.sync();
         editor.removeFromDesktop();
     }
 #endif

@@ -37,6 +37,16 @@ juce::Image fittedByGraphics (const juce::Image& picture, int width, int height,
     return image;
 }
 
+// The picture drawn onto a clear image by a graphics context, as the window's pictures are.
+juce::Image drawnByGraphics (const juce::Image& picture, juce::Rectangle<int> bounds, const juce::AffineTransform& transform)
+{
+    juce::Image image (juce::Image::ARGB, bounds.getWidth(), bounds.getHeight(), true);
+    juce::Graphics g (image);
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    g.drawImageTransformed (picture, transform);
+    return image;
+}
+
 // A veil of translucent black with a panel of colours and soft edges at the given place.
 juce::Image veiledPicture (int width, int height, juce::Rectangle<int> panel)
 {
@@ -83,7 +93,9 @@ TEST (VeiledPictureScaler, ThePopupPictureAtEverySizeIsJucesOwnResampling)
 }
 
 // Panels against the picture's edges and corners, none at all, a picture that is all panel,
-// and sizes up as well as down: the same pixels again.
+// and sizes up as well as down: the same pixels again. Drawn scaled and moved by part of a pixel,
+// the edge pixels' samples fall beyond the picture, where JUCE reads its first or last column
+// or row: those of a panel at the edge too.
 TEST (VeiledPictureScaler, PanelsAnywhereAndSizesEitherWay)
 {
     const struct
@@ -104,6 +116,17 @@ TEST (VeiledPictureScaler, PanelsAnywhereAndSizesEitherWay)
         for (const auto& [w, h] : { std::pair { 173, 131 }, std::pair { 61, 47 }, std::pair { 389, 301 }, std::pair { 200, 75 }, std::pair { 1, 1 }, std::pair { 199, 150 } })
             EXPECT_EQ (differingPixels (VeiledPictureScaler::rescaled (picture, w, h), plainlyRescaled (picture, w, h)), 0)
                 << c.name << " at " << w << "x" << h;
+        for (const auto scale : { 0.21f, 0.55f, 0.83f, 1.37f, 2.6f })
+            for (const auto offset : { 0.05f, 0.3f, 0.5f, 0.95f })
+            {
+                const auto transform = juce::AffineTransform::scale (scale, scale * 0.9f).translated (offset, 1.0f - offset);
+                const auto drawn = picture.getBounds().toFloat().transformedBy (transform).getSmallestIntegerContainer();
+                const juce::Rectangle<int> bounds (drawn.getRight(), drawn.getBottom());
+                juce::Image image (juce::Image::ARGB, bounds.getWidth(), bounds.getHeight(), true);
+                VeiledPictureScaler::drawOntoClear (picture, image, transform);
+                EXPECT_EQ (differingPixels (image, drawnByGraphics (picture, bounds, transform)), 0)
+                    << c.name << " scaled by " << scale << ", moved by " << offset;
+            }
     }
 }
 

@@ -103,12 +103,15 @@ juce::PixelARGB resample (const juce::Image::BitmapData& src, int hiResX, int hi
     return result;
 }
 
-// Whether a sample at that position (in 1/256 pixel) reads any of the pixels start..end - 1: it
-// reads the pixel it falls in and the next (one of them, clamped, at the edges).
-bool reaches (int hiRes, int start, int end) noexcept
+// Whether a sample at that position (in 1/256 pixel) reads any of the pixels start..end - 1 of a
+// row (or column) of that many: it reads the pixel it falls in and the next, but only the last
+// from the last one on and only the first before the first, as resample() does.
+bool reaches (int hiRes, int start, int end, int size) noexcept
 {
     const auto at = hiRes >> 8;
-    return at + 1 >= start && at < end;
+    const auto first = juce::jlimit (0, size - 1, at);
+    const auto last = juce::isPositiveAndBelow (at, size - 1) ? at + 1 : first;
+    return last >= start && first < end;
 }
 
 // Fills the runs of an edge table as the renderer's high-quality transformed image fill does,
@@ -168,8 +171,8 @@ private:
             shape.xs.push_back (xs.next());
         for (const auto& panel : panels)
         {
-            const auto first = std::find_if (shape.xs.begin(), shape.xs.end(), [&panel] (int x) { return reaches (x, panel.getX(), panel.getRight()); });
-            const auto last = std::find_if (first, shape.xs.end(), [&panel] (int x) { return ! reaches (x, panel.getX(), panel.getRight()); });
+            const auto first = std::find_if (shape.xs.begin(), shape.xs.end(), [&] (int x) { return reaches (x, panel.getX(), panel.getRight(), src.width); });
+            const auto last = std::find_if (first, shape.xs.end(), [&] (int x) { return ! reaches (x, panel.getX(), panel.getRight(), src.width); });
             shape.reach.emplace_back ((int) (first - shape.xs.begin()), (int) (last - shape.xs.begin()));
         }
         shapes.push_back (std::move (shape));
@@ -203,7 +206,7 @@ private:
         juce::Range<int> stretches[4];
         int numStretches = 0;
         for (size_t k = 0; k < panels.size() && numStretches < 4; ++k)
-            if (reaches (hiResY, panels[k].getY(), panels[k].getBottom()) && ! shape.reach[k].isEmpty())
+            if (reaches (hiResY, panels[k].getY(), panels[k].getBottom(), src.height) && ! shape.reach[k].isEmpty())
                 stretches[numStretches++] = shape.reach[k];
         std::sort (stretches, stretches + numStretches, [] (auto a, auto b) { return a.getStart() < b.getStart(); });
 

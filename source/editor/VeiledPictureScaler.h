@@ -12,10 +12,14 @@ class VeiledPictureScaler
 {
 public:
     // The pixels of source.rescaled (width, height, Graphics::highResamplingQuality), the same to
-    // the bit, in an image of the source's own kind. The veil is the colour of the top-left pixel.
+    // the bit, in an image of the source's own kind.
     static juce::Image rescaled (const juce::Image& source, int width, int height);
     // Draws the picture into an image that is all clear, as Graphics::drawImageTransformed does
     // at any resampling quality but the lowest and full opacity: the same pixels, to the bit.
+    //
+    // Both take the colour of the picture's top-left pixel for its veil. Any picture comes out
+    // exact; but one whose top-left pixel is not of its veil is resampled nearly whole, which
+    // gains nothing over JUCE's own drawing.
     static void drawOntoClear (const juce::Image& source, juce::Image& dest, const juce::AffineTransform&);
 
     // Boxes that together hold every pixel not of the veil's colour: one round the panel, and
