@@ -365,6 +365,19 @@ juce::MemoryBlock cut (const juce::MemoryBlock& state, size_t bytes)
     return juce::MemoryBlock (state.getData(), state.getSize() - bytes);
 }
 
+// A state saved with the bypass on, whole or damaged after our block.
+struct BypassCase { juce::String name; juce::MemoryBlock state; bool loads; };
+
+// In a fresh instance (bypass off): our parameters load either way; whole, the state loads
+// with its bypass on; damaged, it is reported and the bypass stays off.
+void expectLoadedOrReported (const juce::MemoryBlock& savedParameters, const BypassCase& c, StraightInstance& instance)
+{
+    ASSERT_FALSE (bypassOf (instance.componentState()));
+    EXPECT_EQ (setState (*instance.component, c.state), c.loads ? kResultOk : kResultFalse);
+    const auto after = instance.componentState();
+    EXPECT_TRUE (holdsSameParameters (after, savedParameters));
+    EXPECT_EQ (bypassOf (after), c.loads);
+}
 } // namespace
 
 // After our block comes one whole trailer of JUCE's or nothing. Anything else is damage that
@@ -394,8 +407,7 @@ TEST (Vst3Guard, AnythingButOneWholeTrailerAfterOurBlockIsReported)
     juce::ValueTree misspelt ("JUCEPrivateData");
     misspelt.setProperty ("BYpass", true, nullptr);
 
-    struct Case { juce::String name; juce::MemoryBlock state; bool loads; };
-    std::vector<Case> cases = {
+    std::vector<BypassCase> cases = {
         { "as saved, bypass on", bypassed, true },
         { "Bypass spelt BYpass", saved.withSection (treeBytes (misspelt)), false },
         { "one byte appended", appended (1, 'x'), false },
@@ -407,13 +419,7 @@ TEST (Vst3Guard, AnythingButOneWholeTrailerAfterOurBlockIsReported)
     for (int fromEnd : { 1, 8, 15 })
         cases.push_back ({ "identifier's case changed " + juce::String (fromEnd) + " from the end", caseChanged ((size_t) fromEnd), false });
 
-    inFreshInstances (cases, [&saved] (const Case& c, StraightInstance& instance) {
-        ASSERT_FALSE (bypassOf (instance.componentState()));
-        EXPECT_EQ (setState (*instance.component, c.state), c.loads ? kResultOk : kResultFalse);
-        const auto after = instance.componentState();
-        EXPECT_TRUE (holdsSameParameters (after, saved.bytes));
-        EXPECT_EQ (bypassOf (after), c.loads);
-    });
+    inFreshInstances (cases, [&saved] (const BypassCase& c, StraightInstance& instance) { expectLoadedOrReported (saved.bytes, c, instance); });
 }
 
 // What JUCE's section may hold: every kind of value JUCE writes, within the bounds that keep
@@ -475,8 +481,7 @@ TEST (Vst3Guard, PrivateSectionsAreHeldToWhatJuceWrites)
     const auto manyNames = saved.withSection (CraftedState::sectionOfManyNames (200000));
     ASSERT_GT (manyNames.getSize(), 1900000u);
 
-    struct Case { juce::String name; juce::MemoryBlock state; bool loads; };
-    const Case cases[] = {
+    const BypassCase cases[] = {
         { "an int", saved.withSection (withValue (7)), true },
         { "an int64", saved.withSection (withValue ((juce::int64) 1 << 40)), true },
         { "a double", saved.withSection (withValue (0.25)), true },
@@ -501,12 +506,7 @@ TEST (Vst3Guard, PrivateSectionsAreHeldToWhatJuceWrites)
         { "200,000 names, 2 MB", manyNames, false },
     };
 
-    inFreshInstances (cases, [&saved] (const Case& c, StraightInstance& instance) {
-        EXPECT_EQ (setState (*instance.component, c.state), c.loads ? kResultOk : kResultFalse);
-        const auto after = instance.componentState();
-        EXPECT_TRUE (holdsSameParameters (after, saved.bytes));
-        EXPECT_EQ (bypassOf (after), c.loads);
-    });
+    inFreshInstances (cases, [&saved] (const BypassCase& c, StraightInstance& instance) { expectLoadedOrReported (saved.bytes, c, instance); });
 }
 
 // A document need not name every parameter nor give every PARAM a value: by its own rules a
