@@ -2,9 +2,11 @@
 #include <atomic>
 #include <thread>
 #include "EditorHarness.h"
+#include "JuceConnection.h"
 #include "MessageLoop.h"
 #include "editor/DesignScale.h"
 #include "editor/FxPopupLayout.h"
+#include "editor/WindowFrames.h"
 #include "editor/WindowPictures.h"
 #include "editor/PackedPicture.h"
 #include "editor/PictureWorker.h"
@@ -431,8 +433,8 @@ TEST (EditorPictures, ClosingDuringADecodeDoesNotWaitForIt)
 }
 
 // A page flip on screen is drawn before the click returns, rather than at the display's next
-// frame tick (up to 17 ms later at 60 Hz). Each flip comes after a quiet spell, so the window's
-// last frame has reached the screen (until then the window rightly holds the next one back).
+// frame tick (up to 17 ms later at 60 Hz). Each flip comes once the window's last frame has
+// reached the screen, as JUCE has read: until then the window rightly holds the next one back.
 TEST (EditorPictures, APageFlipIsDrawnBeforeTheClickReturns)
 {
     struct Probe : juce::Component
@@ -453,8 +455,7 @@ TEST (EditorPictures, APageFlipIsDrawnBeforeTheClickReturns)
 
     for (int flip = 0; flip < 4; ++flip)
     {
-        const auto quietUntil = juce::Time::getMillisecondCounterHiRes() + 300.0;
-        waitFor ([&] { return juce::Time::getMillisecondCounterHiRes() > quietUntil; });
+        ASSERT_TRUE (waitFor ([&] { return ! WindowFrames::isFrameOnItsWay (editor); }, 60.0));
         probe.toFront (false);
         const auto paints = probe.paints;
         h.child<juce::TextButton> ("pageButton1").onClick();
@@ -464,11 +465,92 @@ TEST (EditorPictures, APageFlipIsDrawnBeforeTheClickReturns)
     editor.removeFromDesktop();
 }
 
+namespace
+{
+// Until the condition holds, taking no message meanwhile.
+template <typename Condition>
+bool within (double seconds, Condition condition)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
+    while (! condition() && juce::Time::getMillisecondCounterHiRes() < end)
+        juce::Thread::sleep (2);
+    return condition();
+}
+
+// Over the whole window, in front: counts the window's paints and says, at each, whether the
+// window showed every picture at its size and whether the paint covered the whole window.
+struct PaintProbe : juce::Component
+{
+    PaintProbe() { setInterceptsMouseClicks (false, false); }
+    void paint (juce::Graphics& g) override
+    {
+        ++paints;
+        exact = dynamic_cast<PLTrellionAudioProcessorEditor&> (*getParentComponent()).showsEveryPictureAtItsSize();
+        whole = g.getClipBounds().contains (getLocalBounds());
+    }
+    int paints = 0;
+    bool exact = false, whole = false;
+};
+
+// The window, on screen with the probe and an open popup (none for ""), at a new size while
+// both workers are busy: it has drawn the pictures standing in, that frame has reached the
+// screen, and the workers have since made the pictures at that size. From the new size on, this
+// thread takes no message: the size cannot settle (after which a paint would make the pictures
+// itself), and nothing else is drawn meanwhile, however long a machine busy with other tests
+// takes to get that frame to the screen.
+void resizeWhileWorkersAreBusy (EditorHarness& h, PaintProbe& probe, const juce::String& openButton, int width, int height)
+{
+    auto& editor = h.getEditor();
+    {
+        BusyWorkers busy;
+        ASSERT_TRUE (waitFor ([&] { return busy.entered.load() == 2 && ! WindowFrames::isFrameOnItsWay (editor); }, 60.0));
+        editor.setSize (width, height);
+        probe.setBounds (editor.getLocalBounds());
+        probe.toFront (false);
+        // The frame the display's tick would draw: nothing is on its way to hold it back.
+        const auto paints = probe.paints;
+        editor.getPeer()->performAnyPendingRepaintsNow();
+        ASSERT_GT (probe.paints, paints);
+        EXPECT_FALSE (probe.exact);
+        ASSERT_TRUE (within (60.0, [&] { return ! WindowFrames::readWhetherFrameOnItsWay (editor); }));
+    }
+    auto& pictures = editor.getPictures();
+    const auto area = DesignScale (width, height).getDesignArea();
+    const auto fxArea = FxPopupLayout (width, height).getPictureArea();
+    const auto made = [&] {
+        return pictures.isMadeAt (WindowPictures::pageSkin (1), { area.getWidth(), area.getHeight() })
+            && (openButton != "gearButton0" || pictures.isMadeAt (WindowPictures::fxPopupBackground, { fxArea.getWidth(), fxArea.getHeight() }))
+            && (openButton != "aiGenButton" || pictures.isMadeAt (WindowPictures::aiGenPopupBackground, { width, height, 1.0f }));
+    };
+    ASSERT_TRUE (within (60.0, made));
+}
+
+// The window on screen with the probe over it and the popup open.
+void showWithProbe (EditorHarness& h, PaintProbe& probe, const juce::String& openButton)
+{
+    auto& editor = h.getEditor();
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    editor.addAndMakeVisible (probe);
+    probe.setBounds (editor.getLocalBounds());
+    ASSERT_TRUE (waitUntilReady (h));
+    if (openButton.isNotEmpty())
+        openPopupAndRender (h, openButton.toRawUTF8());
+}
+
+void closeWithProbe (EditorHarness& h, PaintProbe& probe)
+{
+    closePopups (h);
+    h.getEditor().removeChildComponent (&probe);
+    h.getEditor().removeFromDesktop();
+}
+} // namespace
+
 // While the window is being resized, a new size whose pictures were still being made when the
 // display's frame came is drawn the moment the last of them is made, rather than at the next
 // frame tick; with a popup open, its picture and the page's come in that one paint. (The window
-// rightly holds a paint back while its last frame is still on its way to the screen, which this
-// test cannot always rule out: of a few new sizes, one at least must be drawn at once.)
+// rightly holds a paint back while its last frame is still on its way to the screen: each size's
+// pictures are let in only once that frame has reached it.)
 TEST (EditorPictures, ANewSizeIsDrawnOnceItsPicturesAreMade)
 {
 #if ! JUCE_LINUX
@@ -476,83 +558,88 @@ TEST (EditorPictures, ANewSizeIsDrawnOnceItsPicturesAreMade)
     // the frame tick this test steps around, so the stand-in frame it waits for need not come.
     GTEST_SKIP() << "the frame tick that holds a new size's paint back is the Linux window's";
 #endif
-    struct Probe : juce::Component
-    {
-        Probe() { setInterceptsMouseClicks (false, false); }
-        void paint (juce::Graphics&) override
-        {
-            ++paints;
-            exact = dynamic_cast<PLTrellionAudioProcessorEditor&> (*getParentComponent()).showsEveryPictureAtItsSize();
-        }
-        int paints = 0;
-        bool exact = false;
-    };
-    struct Ticks : juce::ComponentPeer::VBlankListener
-    {
-        void onVBlank() override { ++count; }
-        int count = 0;
-    };
-
     for (const juce::String openButton : { "", "gearButton0", "aiGenButton" })
     {
         SCOPED_TRACE (openButton);
-        Probe probe;
+        PaintProbe probe;
         EditorHarness h;
-        auto& editor = h.getEditor();
-        editor.addToDesktop (0);
-        editor.setVisible (true);
-        editor.addAndMakeVisible (probe);
-        ASSERT_TRUE (waitUntilReady (h));
-        if (openButton.isNotEmpty())
-            openPopupAndRender (h, openButton.toRawUTF8());
-        auto& pictures = editor.getPictures();
+        showWithProbe (h, probe, openButton);
+        if (HasFatalFailure())
+            return;
 
-        int drawnAtOnce = 0;
-        for (const auto& size : { std::pair { 1000, 750 }, std::pair { 900, 700 }, std::pair { 1100, 800 } })
+        for (const auto& [width, height] : { std::pair { 1000, 750 }, std::pair { 900, 700 }, std::pair { 1100, 800 } })
         {
-            // Named variables, not bindings, so the lambda below can take them.
-            const int width = size.first, height = size.second;
-            {
-                BusyWorkers busy;
-                ASSERT_TRUE (waitFor ([&] { return busy.entered.load() == 2; }, 60.0));
-                editor.setSize (width, height);
-                probe.setBounds (editor.getLocalBounds());
-                probe.toFront (false);
-                // The frame the display shows meanwhile has stand-ins; a few frame ticks later it
-                // is on the screen (the size has not settled yet).
-                // The workers are held, so waiting longer for it cannot let the exact pictures in;
-                // a machine busy with other tests may take that long.
-                const auto paints = probe.paints;
-                ASSERT_TRUE (waitFor ([&] { return probe.paints > paints; }, 5.0));
-                EXPECT_FALSE (probe.exact);
-                Ticks ticks;
-                editor.getPeer()->addVBlankListener (&ticks);
-                waitFor ([&] { return ticks.count >= 3; }, 0.2);
-                editor.getPeer()->removeVBlankListener (&ticks);
-            }
-            // Made by the workers, while this thread takes no message.
-            const auto area = DesignScale (width, height).getDesignArea();
-            const auto fxArea = FxPopupLayout (width, height).getPictureArea();
-            const auto made = [&] {
-                return pictures.isMadeAt (WindowPictures::pageSkin (1), { area.getWidth(), area.getHeight() })
-                    && (openButton != "gearButton0" || pictures.isMadeAt (WindowPictures::fxPopupBackground, { fxArea.getWidth(), fxArea.getHeight() }))
-                    && (openButton != "aiGenButton" || pictures.isMadeAt (WindowPictures::aiGenPopupBackground, { width, height, 1.0f }));
-            };
-            const auto end = juce::Time::getMillisecondCounterHiRes() + 60000.0;
-            while (! made() && juce::Time::getMillisecondCounterHiRes() < end)
-                juce::Thread::sleep (2);
-            ASSERT_TRUE (made());
-
+            resizeWhileWorkersAreBusy (h, probe, openButton, width, height);
+            if (HasFatalFailure())
+                return;
             const auto paints = probe.paints;
-            editor.pictureMade();
-            drawnAtOnce += probe.paints > paints ? 1 : 0;
-            // A paint held back comes with a later frame tick, which a busy machine may delay.
-            EXPECT_TRUE (waitFor ([&] { return probe.paints > paints; }, 10.0));
-            EXPECT_TRUE (probe.exact);
+            h.getEditor().pictureMade();
+            EXPECT_GT (probe.paints, paints) << width << "x" << height;
+            EXPECT_TRUE (probe.exact) << width << "x" << height;
         }
-        EXPECT_GT (drawnAtOnce, 0);
-        closePopups (h);
-        editor.removeChildComponent (&probe);
-        editor.removeFromDesktop();
+        closeWithProbe (h, probe);
     }
+}
+
+// A paint of part of the window (a meter, the caret) that comes after the workers have made a
+// new size's pictures takes them, but draws them only there: the workers' word that they are
+// made, coming after it, still has the whole window drawn with them at once, rather than leave
+// the rest of it showing the stand-ins.
+TEST (EditorPictures, APartialPaintThatTakesTheNewPicturesHasTheWholeWindowDrawn)
+{
+#if ! JUCE_LINUX
+    GTEST_SKIP() << "the frame tick that holds a new size's paint back is the Linux window's";
+#endif
+    for (const juce::String openButton : { "", "aiGenButton" })
+    {
+        SCOPED_TRACE (openButton);
+        PaintProbe probe;
+        EditorHarness h;
+        showWithProbe (h, probe, openButton);
+        auto& editor = h.getEditor();
+        if (HasFatalFailure())
+            return;
+        resizeWhileWorkersAreBusy (h, probe, openButton, 1000, 750);
+        if (HasFatalFailure())
+            return;
+
+        const auto paints = probe.paints;
+        editor.repaint (0, 0, 10, 10);
+        editor.getPeer()->performAnyPendingRepaintsNow();
+        ASSERT_GT (probe.paints, paints);
+        ASSERT_FALSE (probe.whole);
+        ASSERT_TRUE (within (60.0, [&] { return ! WindowFrames::readWhetherFrameOnItsWay (editor); }));
+
+        editor.pictureMade();
+        EXPECT_TRUE (probe.whole && probe.exact);
+        closeWithProbe (h, probe);
+    }
+}
+
+// A frame that has reached the screen holds no paint back, though the server's word of it has
+// come in while the window was busy and JUCE, which reads it at the next frame tick, has not read
+// it yet: a page flip then is still drawn before the click returns.
+TEST (EditorPictures, AFrameOnTheScreenHoldsNoPaintBackBeforeJuceReadsOfIt)
+{
+#if ! JUCE_LINUX
+    GTEST_SKIP() << "only the Linux window holds a paint back for a frame on its way";
+#endif
+    PaintProbe probe;
+    EditorHarness h;
+    showWithProbe (h, probe, "");
+    if (HasFatalFailure())
+        return;
+    auto& editor = h.getEditor();
+    ASSERT_TRUE (waitFor ([&] { return ! WindowFrames::isFrameOnItsWay (editor); }, 60.0));
+    editor.repaint();
+    editor.getPeer()->performAnyPendingRepaintsNow();
+    ASSERT_TRUE (WindowFrames::isFrameOnItsWay (editor));
+    // This thread takes no message, so nothing reads the word for JUCE.
+    ASSERT_TRUE (within (60.0, [&] { return JuceConnection::framesArrivedUnread (*editor.getPeer()) > 0; }));
+    ASSERT_TRUE (WindowFrames::isFrameOnItsWay (editor));
+
+    const auto paints = probe.paints;
+    h.child<juce::TextButton> ("pageButton1").onClick();
+    EXPECT_GT (probe.paints, paints);
+    closeWithProbe (h, probe);
 }

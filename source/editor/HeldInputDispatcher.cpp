@@ -2,6 +2,7 @@
  #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1 // JUCE's X window system: its display and lock
 #endif
 #include "HeldInputDispatcher.h"
+#include "WindowFrames.h"
 
 #if JUCE_LINUX
  #include <juce_events/native/juce_linux_EventLoopInternal.h>
@@ -42,21 +43,13 @@ struct HeldInputDispatcher::Watch : private juce::AsyncUpdater
     explicit Watch (juce::Component& w)
         : window (w),
           tick (&w, [this] {
-              if (anyHeld() || frameOnItsWay())
+              if (anyHeld() || WindowFrames::isFrameOnItsWay (window))
                   triggerAsyncUpdate();
           })
     {
     }
 
     void handleAsyncUpdate() override { dispatchHeld(); }
-
-    bool frameOnItsWay() const
-    {
-        auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-        auto* peer = window.getPeer();
-        return windowSystem != nullptr && peer != nullptr
-               && windowSystem->getNumPaintsPendingForWindow ((::Window) (juce::pointer_sized_uint) peer->getNativeHandle()) > 0;
-    }
 
     juce::Component& window;
     juce::VBlankAttachment tick;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "../processor/PLTrellionAudioProcessor.h"
 #include "DisplayFont.h"
+#include "WindowFrames.h"
 
 namespace
 {
@@ -195,8 +196,7 @@ void PLTrellionAudioProcessorEditor::setupPageControls()
         // A new page redraws the whole window: drawn now, not at the display's next frame tick,
         // which would add up to a frame's wait (17 ms at 60 Hz) to every flip. The window still
         // waits while its last frame is on its way to the screen, so no frame is drawn over.
-        if (auto* peer = getPeer())
-            peer->performAnyPendingRepaintsNow();
+        WindowFrames::drawPendingNow (*this);
     };
     pageControls.onGearClicked = [this] (int slot) { onGearClicked (slot); };
 }
@@ -431,7 +431,7 @@ std::vector<WindowPictures::Progress> PLTrellionAudioProcessorEditor::getPicture
     const auto area = DesignScale (getWidth(), getHeight()).getDesignArea();
     const auto page = shownPage();
     std::vector<WindowPictures::Progress> shown { pictures.progress (WindowPictures::pageSkin (page), { area.getWidth(), area.getHeight() },
-                                                                     skinCache.holds (page, area.getWidth(), area.getHeight())) };
+                                                                     skinCache.holds (page, area.getWidth(), area.getHeight()) && skinDrawnWhole) };
     if (fxModulePopup != nullptr && fxModulePopup->isPopupOpen())
         shown.push_back (fxModulePopup->getBackgroundProgress());
     if (aiGenPopup.isVisible())
@@ -459,8 +459,7 @@ void PLTrellionAudioProcessorEditor::pictureMade()
     // display's next frame tick would add up to a frame's wait (17 ms at 60 Hz) to each new
     // size. The window still waits while its last frame is on its way to the screen.
     if (std::find (shown.begin(), shown.end(), Progress::notMade) == shown.end())
-        if (auto* peer = getPeer())
-            peer->performAnyPendingRepaintsNow();
+        WindowFrames::drawPendingNow (*this);
 }
 
 //==============================================================================
@@ -473,6 +472,7 @@ void PLTrellionAudioProcessorEditor::paint (juce::Graphics& g)
     const auto page = shownPage();
 
     // The skin is opaque: only the margins around it are filled.
+    const bool stoodIn = ! skinCache.holds (page, area.getWidth(), area.getHeight());
     const auto skin = skinCache.get (page, area.getWidth(), area.getHeight());
     juce::RectangleList<int> margins (getLocalBounds());
     if (skin.isValid())
@@ -480,7 +480,14 @@ void PLTrellionAudioProcessorEditor::paint (juce::Graphics& g)
     g.setColour (letterboxColour);
     g.fillRectList (margins);
     if (skin.getBounds() == area.withZeroOrigin())
+    {
         g.drawImageAt (skin, area.getX(), area.getY());
+        skinDrawnWhole = (skinDrawnWhole && ! stoodIn) || g.getClipBounds().contains (area);
+        // A paint of part of the window (a meter, a caret) took the skin made at this size: the
+        // rest of the window still shows the stand-in, and no other paint may be coming for it.
+        if (! skinDrawnWhole)
+            repaint (area);
+    }
     else if (skin.isValid())
         g.drawImage (skin, area.toFloat()); // standing in at a new size until it is made there
 

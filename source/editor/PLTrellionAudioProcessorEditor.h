@@ -212,6 +212,9 @@ private:
     // Before the skin cache and the popups, which draw from it; readied from the first size on.
     WindowPictures pictures;
     ScaledSkinCache skinCache { pictures };
+    // Whether the skin the cache holds at its size has been drawn over the whole design area,
+    // not only where part of the window was repainted.
+    bool skinDrawnWhole = false;
     static constexpr double sizeSettleMs = 250.0;
     double lastResizeMs = 0.0; // when the size last changed
     bool allPicturesExpected = false;

@@ -27,7 +27,7 @@ juce::Image FittedPictureComponent::fit (const juce::Image& picture, int width, 
 
 bool FittedPictureComponent::isDrawnAt (float scale) const noexcept
 {
-    return drawn.isValid() && drawnScale == scale && drawn.getWidth() == juce::roundToInt ((float) getWidth() * scale)
+    return drawn.isValid() && drawnWhole && drawnScale == scale && drawn.getWidth() == juce::roundToInt ((float) getWidth() * scale)
         && drawn.getHeight() == juce::roundToInt ((float) getHeight() * scale);
 }
 
@@ -46,10 +46,16 @@ void FittedPictureComponent::paint (juce::Graphics& g)
         {
             drawn = std::move (picture);
             drawnScale = scale;
+            drawnWhole = false;
         }
     }
     if (! drawn.isValid())
         return;
+    drawnWhole = drawnWhole || g.getClipBounds().contains (getLocalBounds());
+    // A paint of part of the component took the copy made for its size: the rest still shows
+    // the copy that stood in, and no other paint may be coming for it.
+    if (! drawnWhole && drawn.getWidth() == width && drawn.getHeight() == height)
+        repaint();
 
     g.setOpacity (1.0f);
     if (drawn.getWidth() != width || drawn.getHeight() != height)

@@ -24,12 +24,13 @@ public:
 
     // The copy drawn on the last paint (none before the first).
     juce::Image getDrawnPicture() const noexcept { return drawn; }
-    // Whether the last paint drew the copy made for the component's size at that pixel scale,
-    // not one standing in for it.
+    // Whether the copy made for the component's size at that pixel scale has been drawn over the
+    // whole component, not one standing in for it nor only where part of it was repainted.
     bool isDrawnAt (float scale) const noexcept;
 
 private:
     Provider provider;
     juce::Image drawn;
     float drawnScale = 0.0f;
+    bool drawnWhole = false; // drawn's been drawn over the whole component
 };
