@@ -1,22 +1,13 @@
 #pragma once
 
 #include "HostMessage.h"
+#include "vst3/BorrowedInterface.h"
 
 // The host application a component and its controller are initialised with: it makes the
 // messages they send each other through a host's connection points. Lives as long as the test.
-class MessageHost final : public Steinberg::Vst::IHostApplication
+class MessageHost final : public BorrowedInterface<Steinberg::Vst::IHostApplication>
 {
 public:
-    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID queried, void** obj) override
-    {
-        using Steinberg::FUnknownPrivate::iidEqual;
-        const bool ours = iidEqual (queried, Steinberg::FUnknown::iid) || iidEqual (queried, Steinberg::Vst::IHostApplication::iid);
-        *obj = ours ? this : nullptr;
-        return ours ? Steinberg::kResultOk : Steinberg::kNoInterface;
-    }
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
     Steinberg::tresult PLUGIN_API getName (Steinberg::Vst::String128 name) override
     {
         Steinberg::Vst::String128 ours = { 'h', 'o', 's', 't', 0 };

@@ -1,24 +1,15 @@
 #pragma once
 
 #include "Vst3Interfaces.h"
+#include "vst3/BorrowedInterface.h"
 
 // A host's connection point standing in for one side (a proxy, as some hosts connect the
 // component and the controller): the messages the other side sends it go on to that side's
 // point, once the host has named it. It keeps the last controller address it passed on, which
 // a host can read. Lives as long as the test.
-class ProxyPoint final : public Steinberg::Vst::IConnectionPoint
+class ProxyPoint final : public BorrowedInterface<Steinberg::Vst::IConnectionPoint>
 {
 public:
-    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID queried, void** obj) override
-    {
-        using Steinberg::FUnknownPrivate::iidEqual;
-        const bool ours = iidEqual (queried, Steinberg::FUnknown::iid) || iidEqual (queried, Steinberg::Vst::IConnectionPoint::iid);
-        *obj = ours ? this : nullptr;
-        return ours ? Steinberg::kResultOk : Steinberg::kNoInterface;
-    }
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
     Steinberg::tresult PLUGIN_API connect (Steinberg::Vst::IConnectionPoint*) override { return Steinberg::kResultOk; }
     Steinberg::tresult PLUGIN_API disconnect (Steinberg::Vst::IConnectionPoint*) override { return Steinberg::kResultOk; }
     Steinberg::tresult PLUGIN_API notify (Steinberg::Vst::IMessage* message) override

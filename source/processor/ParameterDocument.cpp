@@ -355,8 +355,9 @@ ParameterDocument::Applied ParameterDocument::apply (juce::AudioProcessorValueTr
     {
         auto copy = child.createCopy();
         const auto id = child.getProperty (idAttribute).toString();
+        const bool known = tree.getParameter (id) != nullptr;
         // A PARAM without a value gives its parameter the default, as the tree does by itself.
-        if (tree.getParameter (id) != nullptr && child.hasProperty (valueAttribute))
+        if (known && child.hasProperty (valueAttribute))
         {
             // The number as we read it, so that the tree never reads the document's text itself.
             // Not a number we can use: the parameter keeps its value, in the document's place.
@@ -364,7 +365,7 @@ ParameterDocument::Applied ParameterDocument::apply (juce::AudioProcessorValueTr
             copy.setProperty (valueAttribute, number.has_value() ? *number : currentValue (tree, id), nullptr);
             allUsable = allUsable && number.has_value();
         }
-        if (tree.getParameter (id) != nullptr)
+        if (known)
             named.insert (id);
         // Children we do not know (another version's parameters) are kept for the next save.
         state.appendChild (copy, nullptr);

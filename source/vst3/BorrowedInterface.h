@@ -2,8 +2,9 @@
 
 #include "Vst3Sdk.h"
 
-// A VST3 interface implemented by an object that lives exactly as long as the call it is handed
-// to: reference counting is a no-op, and it answers for its own interface only.
+// A VST3 interface implemented by an object whose owner keeps it alive for as long as it is
+// handed out (for the call it is handed to, or a test's host objects for the test): reference
+// counting is a no-op, and it answers for its own interface only.
 template <class Interface>
 class BorrowedInterface : public Interface
 {
